@@ -1,0 +1,50 @@
+#pragma once
+// Vector, rotation and rounding helpers shared by the engine and the game.
+
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+
+namespace platform {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+using ColorRgba = glm::vec4;  // r, g, b, a in 0..1
+
+inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
+inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
+inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
+
+// Euler angles in degrees, applied as roll about z, then pitch about x, then yaw about y.
+Quat QuatFromEuler(Vec3 eulerDegrees);
+// The inverse of QuatFromEuler; each angle in [0, 360).
+Vec3 EulerFromQuat(Quat rotation);
+
+// A rotation whose forward (+z) axis points along `forward` and whose up is as close to `up` as
+// possible. A zero `forward` gives the identity.
+Quat LookRotation(Vec3 forward, Vec3 up = kUp);
+
+// `current` moved towards `target` by at most `maxDistance`, never past it.
+Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance);
+
+// Nearest integer, halves to even, saturating at the 32-bit range. Pass the single-precision
+// product as it was computed (e.g. RoundToInt(h * 0.4f)).
+int32_t RoundToInt(float value);
+
+template <class T>
+constexpr T Clamp(T value, T lo, T hi) {
+  return value < lo ? lo : (value > hi ? hi : value);
+}
+
+// a + b, saturating at the 32-bit range instead of overflowing.
+int32_t SaturatingAdd(int32_t a, int32_t b);
+// a * b, saturating at the 32-bit range instead of overflowing.
+int32_t SaturatingMul(int32_t a, int32_t b);
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// A list of no-argument actions: bindings set by designers in content, and listeners added by
+// code. Buttons hold one for their click.
+
+#include "platform/core/callback.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One designer-made binding: what it calls, as written in content, and the resolved action.
+struct SignalBinding {
+  std::string target;     // object path within the file, e.g. "Canvas/Pause"
+  std::string component;  // component type, empty for the built-in show/hide
+  std::string operation;  // operation name, or "Show" / "Hide"
+  std::string argument;   // constant argument as written, empty for none
+  std::function<void()> action;
+};
+
+class SignalList {
+ public:
+  // Invokes the designer bindings in their order, then the code listeners in theirs, over a
+  // snapshot of the listeners.
+  void Invoke() const {
+    const auto bindings = bindings_;
+    for (const auto& binding : bindings) {
+      if (binding.action) binding.action();
+    }
+    listeners_.Invoke();
+  }
+
+  SubscriptionId AddListener(std::function<void()> listener) {
+    return listeners_.Subscribe(std::move(listener));
+  }
+  void RemoveListener(SubscriptionId id) { listeners_.Unsubscribe(id); }
+  // Removes every code listener; designer bindings stay.
+  void RemoveAllListeners() { listeners_.Clear(); }
+  size_t ListenerCount() const { return listeners_.Count(); }
+
+  void AddBinding(SignalBinding binding) { bindings_.push_back(std::move(binding)); }
+  const std::vector<SignalBinding>& Bindings() const { return bindings_; }
+  void ClearBindings() { bindings_.clear(); }
+
+ private:
+  std::vector<SignalBinding> bindings_;
+  Callback<> listeners_;
+};
+
+}  // namespace platform
