@@ -1,0 +1,22 @@
+#pragma once
+// A fresh directory under the system's temporary folder, removed with its contents on exit.
+
+#include <filesystem>
+
+namespace kelvarra::test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace kelvarra::test
