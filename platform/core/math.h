@@ -17,6 +17,12 @@ using Quat = glm::quat;
 using Mat4 = glm::mat4;
 using ColorRgba = glm::vec4;  // r, g, b, a in 0..1
 
+// A half-line from `origin` along `direction` (unit length where a query needs it).
+struct Ray {
+  Vec3 origin{0.0f};
+  Vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
 inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
