@@ -1,0 +1,24 @@
+#include "platform/audio/audio_clip.h"
+
+#include "platform/core/math.h"
+
+#include <cmath>
+
+namespace platform {
+
+float AudioClip::DurationSeconds() const {
+  return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate)
+                        : 0.0f;
+}
+
+std::vector<int16_t> AudioClip::Pcm16() const {
+  std::vector<int16_t> pcm;
+  pcm.reserve(samples.size());
+  for (float sample : samples) {
+    const float clamped = std::isnan(sample) ? 0.0f : Clamp(sample, -1.0f, 1.0f);
+    pcm.push_back(static_cast<int16_t>(std::lround(clamped * 32767.0f)));
+  }
+  return pcm;
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "platform/audio/audio_source.h"
+
+#include "platform/audio/audio.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+
+void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
+  if (!Enabled() || !Object().ActiveInHierarchy()) return;
+  if (Audio* audio = GetEngine().FindService<Audio>()) audio->Play(oneShot, volume * volumeScale);
+}
+
+void AudioSource::Play() {
+  if (clip) PlayOneShot(*clip);
+}
+
+}  // namespace platform
