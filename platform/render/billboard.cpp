@@ -1,0 +1,16 @@
+#include "platform/render/billboard.h"
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
+
+namespace platform {
+
+void Billboard::OnLateFrame() {
+  if (const Camera* camera = GetScene().System<RenderSettings>().MainCamera()) {
+    Object().SetRotation(camera->Object().Rotation());
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#include "platform/render/mesh_shape.h"
+
+namespace platform {
+
+namespace {
+struct ShapeEntry {
+  MeshShape shape;
+  std::string_view name;
+};
+constexpr ShapeEntry kShapes[] = {{MeshShape::kBox, "box"},
+                                  {MeshShape::kCylinder, "cylinder"},
+                                  {MeshShape::kSphere, "sphere"},
+                                  {MeshShape::kCapsule, "capsule"},
+                                  {MeshShape::kPlane, "plane"}};
+}  // namespace
+
+std::string_view MeshShapeName(MeshShape shape) {
+  for (const auto& entry : kShapes) {
+    if (entry.shape == shape) return entry.name;
+  }
+  return "box";
+}
+
+std::optional<MeshShape> ParseMeshShape(std::string_view name) {
+  for (const auto& entry : kShapes) {
+    if (entry.name == name) return entry.shape;
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform
