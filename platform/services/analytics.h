@@ -66,7 +66,7 @@ class Analytics : public EngineService {
   bool closeRequested_ = false;
   bool stopping_ = false;
 
-  std::thread writer_;  // last: starts once everything it uses exists
+  std::thread writer_;  // joined by the destructor after the last drain
 };
 
 }  // namespace platform
