@@ -1,0 +1,16 @@
+#include "platform/ui/hud_root.h"
+
+#include "platform/core/scene.h"
+#include "platform/ui/hud_system.h"
+
+namespace platform {
+
+HudScreen HudRoot::Screen() const {
+  return CurrentHudScreen(GetEngine());
+}
+
+void HudRoot::OnCreate() {
+  GetScene().System<HudSystem>().Add(*this);
+}
+
+}  // namespace platform

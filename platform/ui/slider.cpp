@@ -1,0 +1,37 @@
+#include "platform/ui/slider.h"
+
+#include "platform/ui/hud_draw_item.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void Slider::SetMinValue(float minValue) {
+  minValue_ = minValue;
+  SetValue(value_);
+}
+
+void Slider::SetMaxValue(float maxValue) {
+  maxValue_ = maxValue;
+  SetValue(value_);
+}
+
+void Slider::SetValue(float value) {
+  // A range given backwards still holds its two ends.
+  value_ = Clamp(value, std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
+}
+
+float Slider::FillFraction() const {
+  const float range = maxValue_ - minValue_;
+  return range == 0.0f ? 0.0f : (value_ - minValue_) / range;
+}
+
+bool Slider::Draw(HudDrawItem& item, float /*pixelsPerUnit*/) const {
+  item.kind = HudDrawKind::kSlider;
+  item.color = backgroundColor;
+  item.fillColor = fillColor;
+  item.fillFraction = FillFraction();
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/ui/sprite.h"
+
+#include <array>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<std::pair<SpriteShape, std::string_view>, 15> kShapeNames{{
+    {SpriteShape::kRectangle, "rectangle"},
+    {SpriteShape::kRoundedRectangle, "rounded_rectangle"},
+    {SpriteShape::kCircle, "circle"},
+    {SpriteShape::kTriangle, "triangle"},
+    {SpriteShape::kCoin, "coin"},
+    {SpriteShape::kCrystal, "crystal"},
+    {SpriteShape::kSpeaker, "speaker"},
+    {SpriteShape::kSpeakerOff, "speaker_off"},
+    {SpriteShape::kVibrate, "vibrate"},
+    {SpriteShape::kVibrateOff, "vibrate_off"},
+    {SpriteShape::kPause, "pause"},
+    {SpriteShape::kPlay, "play"},
+    {SpriteShape::kHand, "hand"},
+    {SpriteShape::kLock, "lock"},
+    {SpriteShape::kStar, "star"},
+}};
+
+}  // namespace
+
+std::string_view SpriteShapeName(SpriteShape shape) {
+  for (const auto& [entry, name] : kShapeNames) {
+    if (entry == shape) return name;
+  }
+  return "rectangle";
+}
+
+std::optional<SpriteShape> SpriteShapeFromName(std::string_view name) {
+  for (const auto& [shape, entry] : kShapeNames) {
+    if (entry == name) return shape;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string_view> SpriteShapeNames() {
+  std::vector<std::string_view> names;
+  for (const auto& [shape, name] : kShapeNames)
+    names.push_back(name);
+  return names;
+}
+
+}  // namespace platform
