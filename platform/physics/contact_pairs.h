@@ -1,0 +1,56 @@
+#pragma once
+// ContactPairs: the pairs of colliders that touch, carried from one physics step to the next so
+// that each step can tell which pairs began and which ended. Pairs are kept sorted by the
+// creation order of their first collider, then of their second; that is the order of events.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class Collider;
+
+class ContactPairs {
+ public:
+  enum class Kind : uint8_t {
+    kTrigger,  // at least one side is a trigger: enter and leave events
+    kContact,  // two solid colliders, at least one moved by a body: a collision event
+  };
+
+  struct Pair {
+    Collider* first = nullptr;  // the collider created first
+    Collider* second = nullptr;
+    Kind kind = Kind::kTrigger;
+    // Whether each side has been told of the enter, so that only they are told of the leave.
+    bool firstEntered = false;
+    bool secondEntered = false;
+    uint64_t key = 0;  // first's sequence in the high half, second's in the low half
+  };
+
+  // Records that `a` and `b` touch during the step being detected; repeats are harmless.
+  void Touch(Collider& a, Collider& b, Kind kind);
+  // Whether the pair touched as of the last committed step.
+  bool Touching(const Collider& a, const Collider& b, Kind kind) const;
+  // Ends the step: `started` receives the pairs touched now but not before, `ended` those that
+  // touched before but not now (both in pair order, after being cleared).
+  void Commit(std::vector<Pair>& started, std::vector<Pair>& ended);
+  // Notes that `side` has been told of its pair with `other`.
+  void MarkEntered(const Collider& side, const Collider& other, Kind kind);
+  // Takes every committed pair of `collider` out, appending them to `removed` in pair order.
+  void Remove(const Collider& collider, std::vector<Pair>& removed);
+
+  size_t Count() const { return committed_.size(); }
+
+ private:
+  static constexpr size_t kNone = ~size_t{0};
+  static Pair Make(Collider& a, Collider& b, Kind kind);
+  // The committed pair's index, or kNone.
+  size_t IndexOf(const Collider& a, const Collider& b, Kind kind) const;
+
+  std::vector<Pair> committed_;  // sorted, unique
+  std::vector<Pair> touched_;    // this step, unsorted, may repeat
+  std::vector<Pair> merged_;     // scratch for Commit, kept for its capacity
+};
+
+}  // namespace platform

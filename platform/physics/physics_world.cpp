@@ -1,0 +1,706 @@
+#include "platform/physics/physics_world.h"
+
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/contact_pairs.h"
+#include "platform/physics/rigid_body.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Collision groups. A kinematic solid collider's mask leaves out other kinematic solids: nothing
+// is reported between them, and the static scenery never pairs with itself.
+constexpr int kKinematicSolid = 1 << 0;
+constexpr int kKinematicTrigger = 1 << 1;
+constexpr int kBodySolid = 1 << 2;
+constexpr int kBodyTrigger = 1 << 3;
+constexpr int kTriggers = kKinematicTrigger | kBodyTrigger;
+constexpr int kEverything = kKinematicSolid | kTriggers | kBodySolid;
+
+constexpr float kSubstepSeconds = 1.0f / 60.0f;
+constexpr int kMaxSubsteps = 8;
+// Shapes never shrink below this half-extent, so that a zero scale leaves a valid shape.
+constexpr float kMinExtent = 1e-3f;
+constexpr float kMinMass = 1e-3f;
+// A slight spin damping, so that a thrown body's tumbling dies down eventually.
+constexpr float kAngularDamping = 0.05f;
+
+btVector3 ToBt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+Quat FromBt(const btQuaternion& q) {
+  return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+using PairKind = ContactPairs::Kind;
+
+}  // namespace
+
+// A collider's shape in world units, what its Bullet shape is built from.
+struct ScaledShape {
+  ColliderShape::Kind kind = ColliderShape::Kind::kBox;
+  // Box: half extents. Sphere: the radius in x. Capsule: the radius in x, the distance between
+  // the caps' centres in y.
+  Vec3 extents{0.0f};
+  Vec3 offset{0.0f};  // the collider's centre, scaled, in the object's rotated frame
+  bool operator==(const ScaledShape&) const = default;
+
+  float SmallestHalfExtent() const {
+    return kind == ColliderShape::Kind::kBox ? std::min({extents.x, extents.y, extents.z})
+                                             : extents.x;
+  }
+};
+
+// The world's record of a collider while it is in the world.
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  size_t index = 0;  // in Impl::entries
+  ScaledShape shape;
+  std::unique_ptr<btConvexShape> btShape;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody while a body moves it
+  RigidBody* body = nullptr;
+  bool trigger = false;
+  // Placement at the last collision detection; the start of the next sweep.
+  btTransform stepStart;
+  // The object's placement as read back after the body's was written to it.
+  Vec3 writtenPosition{0.0f};
+  Quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float mass = 0.0f;
+  bool gravity = true;
+
+  int Group() const {
+    if (body) return trigger ? kBodyTrigger : kBodySolid;
+    return trigger ? kKinematicTrigger : kKinematicSolid;
+  }
+  int Mask() const { return trigger || body ? kEverything : kTriggers | kBodySolid; }
+  btRigidBody* Body() const { return btRigidBody::upcast(object.get()); }
+};
+
+namespace {
+
+ColliderEntry* EntryOf(const btCollisionObject* object) {
+  return object ? static_cast<ColliderEntry*>(object->getUserPointer()) : nullptr;
+}
+ColliderEntry* EntryOf(const btBroadphaseProxy* proxy) {
+  return EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+// Whether queries and new events may see the entry's collider.
+bool Visible(const ColliderEntry& entry) {
+  return !entry.collider->Object().Destroying();
+}
+
+ScaledShape ScaleShape(const Collider& collider, Vec3 lossyScale) {
+  const ColliderShape local = collider.Shape();
+  const Vec3 scale = glm::abs(lossyScale);
+  ScaledShape shape;
+  shape.kind = local.kind;
+  shape.offset = collider.centre * lossyScale;
+  switch (local.kind) {
+    case ColliderShape::Kind::kBox:
+      shape.extents = glm::max(glm::abs(local.size) * scale * 0.5f, Vec3(kMinExtent));
+      break;
+    case ColliderShape::Kind::kSphere:
+      shape.extents.x =
+          std::max(std::abs(local.radius) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
+      break;
+    case ColliderShape::Kind::kCapsule: {
+      const float radius =
+          std::max(std::abs(local.radius) * std::max(scale.x, scale.z), kMinExtent);
+      shape.extents.x = radius;
+      shape.extents.y = std::max(std::abs(local.height) * scale.y - 2.0f * radius, 0.0f);
+      break;
+    }
+  }
+  return shape;
+}
+
+std::unique_ptr<btConvexShape> MakeShape(const ScaledShape& shape) {
+  switch (shape.kind) {
+    case ColliderShape::Kind::kBox:
+      return std::make_unique<btBoxShape>(ToBt(shape.extents));
+    case ColliderShape::Kind::kSphere:
+      return std::make_unique<btSphereShape>(shape.extents.x);
+    case ColliderShape::Kind::kCapsule:
+      return std::make_unique<btCapsuleShape>(shape.extents.x, shape.extents.y);
+  }
+  return nullptr;
+}
+
+// Where the collision object of a collider stands: the object's placement moved by the centre.
+btTransform PlaceShape(const SceneObject& object, const ScaledShape& shape) {
+  const Quat rotation = object.Rotation();
+  return btTransform(ToBt(rotation), ToBt(object.Position() + rotation * shape.offset));
+}
+
+// Keeps colliders of the same object from pairing, on top of the group and mask test.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
+      return false;
+    }
+    const ColliderEntry* first = EntryOf(a);
+    const ColliderEntry* second = EntryOf(b);
+    return !first || !second || &first->collider->Object() != &second->collider->Object();
+  }
+};
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, uint32_t excludedLayers)
+      : ClosestRayResultCallback(from, to), excludedLayers(excludedLayers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const ColliderEntry* entry = EntryOf(proxy);
+    return entry && Visible(*entry) &&
+           !(LayerBit(entry->collider->Object().Layer()) & excludedLayers);
+  }
+  uint32_t excludedLayers;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(const btCollisionObject& query, std::vector<Collider*>& found)
+      : query(query), found(found) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const ColliderEntry* entry = EntryOf(proxy);
+    return entry && Visible(*entry);
+  }
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (point.getDistance() > 0) return 0;
+    const btCollisionObject* hit =
+        a->getCollisionObject() == &query ? b->getCollisionObject() : a->getCollisionObject();
+    found.push_back(EntryOf(hit)->collider);
+    return 0;
+  }
+  const btCollisionObject& query;
+  std::vector<Collider*>& found;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner) : owner(owner) {
+    world.setGravity(ToBt(owner.gravity_));
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setInternalTickCallback(&Impl::AfterSubstep, this);
+    queryObject.setCollisionShape(&queryShape);
+  }
+
+  ~Impl() {
+    for (auto& entry : entries)
+      world.removeCollisionObject(entry->object.get());
+  }
+
+  static void AfterSubstep(btDynamicsWorld* world, btScalar) {
+    static_cast<Impl*>(world->getWorldUserInfo())->CollectTouchingPairs();
+  }
+
+  void Step(float dt);
+  void BindBodies();
+  void Sync();
+  void ApplyBodyInputs();
+  void Simulate(float dt);
+  void CollectTouchingPairs();
+  void Sweep();
+  void WriteBack();
+  void Deliver();
+
+  ColliderEntry& Create(Collider& collider);
+  void Destroy(ColliderEntry& entry);
+  // (Re)creates the entry's Bullet object for its shape, trigger flag and body at `transform`,
+  // keeping a body's velocity.
+  void Rebuild(ColliderEntry& entry, const ScaledShape& shape, btTransform transform);
+  void Unbind(RigidBody& body);
+
+  struct Event {
+    enum class Type : uint8_t { kLeave, kEnter, kCollision };
+    Type type = Type::kEnter;
+    PairKind kind = PairKind::kTrigger;
+    Ref<Collider> first;
+    Ref<Collider> second;
+    bool firstEntered = false;
+    bool secondEntered = false;
+  };
+  static Event Snapshot(Event::Type type, const ContactPairs::Pair& pair) {
+    return Event{type, pair.kind, pair.first, pair.second, pair.firstEntered, pair.secondEntered};
+  }
+  void DeliverBeginning(const Event& event);
+  void DeliverLeave(const Event& event);
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  PairFilter filter;
+
+  std::vector<std::unique_ptr<ColliderEntry>> entries;
+  std::vector<RigidBody*> bodies;
+  ContactPairs pairs;
+  std::vector<ContactPairs::Pair> started;
+  std::vector<ContactPairs::Pair> ended;
+  std::vector<Event> events;
+
+  btSphereShape queryShape{1.0f};
+  btCollisionObject queryObject;
+  std::vector<Collider*> found;
+};
+
+namespace {
+
+// Every collider the moving one passes on its way is noted as touching, unless it already was.
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+  SweepCallback(ColliderEntry& self, ContactPairs& pairs) : self(self), pairs(pairs) {
+    m_collisionFilterGroup = self.Group();
+    // A solid collider only looks for triggers; bodies' contacts have their own detection.
+    m_collisionFilterMask = self.trigger ? self.Mask() : self.Mask() & kTriggers;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const ColliderEntry* other = EntryOf(proxy);
+    return other && other != &self && ConvexResultCallback::needsCollision(proxy) &&
+           &other->collider->Object() != &self.collider->Object();
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+    Collider& other = *EntryOf(result.m_hitCollisionObject)->collider;
+    if (!pairs.Touching(*self.collider, other, PairKind::kTrigger)) {
+      pairs.Touch(*self.collider, other, PairKind::kTrigger);
+    }
+    return m_closestHitFraction;  // unchanged, so that every hit along the way is reported
+  }
+  ColliderEntry& self;
+  ContactPairs& pairs;
+};
+
+// Sends a hook to every behaviour of `side`'s object, `other` being the collider on the far side.
+template <class Hook>
+void Tell(Collider& side, Collider& other, Hook hook) {
+  SceneObject& object = side.Object();
+  const Ref<SceneObject> alive(&object);
+  const size_t count = object.Components().size();
+  for (size_t i = 0; i < count && alive; ++i)
+    hook(*object.Components()[i], other);
+}
+
+bool Live(const Collider* collider) {
+  return collider && collider->InWorld() && !collider->Object().Destroying();
+}
+
+}  // namespace
+
+ColliderEntry& PhysicsWorld::Impl::Create(Collider& collider) {
+  auto owned = std::make_unique<ColliderEntry>();
+  ColliderEntry& entry = *owned;
+  entry.collider = &collider;
+  entry.index = entries.size();
+  entry.trigger = collider.isTrigger;
+  const SceneObject& object = collider.Object();
+  const ScaledShape shape = ScaleShape(collider, object.LossyScale());
+  const btTransform transform = PlaceShape(object, shape);
+  Rebuild(entry, shape, transform);
+  entry.stepStart = transform;
+  entries.push_back(std::move(owned));
+  return entry;
+}
+
+void PhysicsWorld::Impl::Destroy(ColliderEntry& entry) {
+  if (entry.body) entry.body->bound_ = nullptr;
+  world.removeCollisionObject(entry.object.get());
+  const size_t index = entry.index;
+  std::swap(entries[index], entries.back());
+  entries[index]->index = index;
+  entries.pop_back();
+}
+
+void PhysicsWorld::Impl::Rebuild(ColliderEntry& entry, const ScaledShape& shape,
+                                 btTransform transform) {
+  btVector3 linearVelocity(0, 0, 0);
+  btVector3 angularVelocity(0, 0, 0);
+  if (entry.object) {
+    if (const btRigidBody* old = entry.Body()) {
+      linearVelocity = old->getLinearVelocity();
+      angularVelocity = old->getAngularVelocity();
+    }
+    world.removeCollisionObject(entry.object.get());
+    entry.object.reset();
+  }
+  if (!entry.btShape || !(shape == entry.shape)) {
+    entry.btShape = MakeShape(shape);
+    entry.shape = shape;
+  }
+  const int contactFlag = entry.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+
+  if (RigidBody* component = entry.body) {
+    const float mass = std::max(component->mass, kMinMass);
+    btVector3 inertia(0, 0, 0);
+    entry.btShape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, entry.btShape.get(), inertia);
+    info.m_startWorldTransform = transform;
+    info.m_angularDamping = kAngularDamping;
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setCollisionFlags(body->getCollisionFlags() | contactFlag);
+    body->setLinearVelocity(linearVelocity);
+    body->setAngularVelocity(angularVelocity);
+    const float sweep = shape.SmallestHalfExtent();
+    body->setCcdMotionThreshold(sweep);
+    body->setCcdSweptSphereRadius(0.9f * sweep);
+    if (!component->useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body->setUserPointer(&entry);
+    world.addRigidBody(body.get(), entry.Group(), entry.Mask());
+    entry.mass = mass;
+    entry.gravity = component->useGravity;
+    entry.object = std::move(body);
+  } else {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(entry.btShape.get());
+    object->setWorldTransform(transform);
+    object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | contactFlag);
+    // Kinematic objects never sleep, so that two of them still pair.
+    object->forceActivationState(DISABLE_DEACTIVATION);
+    object->setUserPointer(&entry);
+    world.addCollisionObject(object.get(), entry.Group(), entry.Mask());
+    entry.object = std::move(object);
+  }
+}
+
+void PhysicsWorld::Impl::Unbind(RigidBody& body) {
+  ColliderEntry* entry = body.bound_;
+  if (!entry) return;
+  body.bound_ = nullptr;
+  entry->body = nullptr;
+  Rebuild(*entry, entry->shape, entry->object->getWorldTransform());
+}
+
+void PhysicsWorld::Impl::BindBodies() {
+  for (RigidBody* body : bodies) {
+    ColliderEntry* wanted = nullptr;
+    for (const auto& component : body->Object().Components()) {
+      const auto* collider = dynamic_cast<const Collider*>(component.get());
+      if (collider && collider->entry_) {
+        wanted = collider->entry_;
+        break;
+      }
+    }
+    // A second body on the same object waits until the first one lets go.
+    if (wanted && wanted->body && wanted->body != body) wanted = nullptr;
+    if (wanted == body->bound_) continue;
+    Unbind(*body);
+    if (!wanted) continue;
+    body->bound_ = wanted;
+    wanted->body = body;
+    const SceneObject& object = body->Object();
+    wanted->writtenPosition = object.Position();
+    wanted->writtenRotation = object.Rotation();
+    Rebuild(*wanted, wanted->shape, PlaceShape(object, wanted->shape));
+  }
+}
+
+void PhysicsWorld::Impl::Sync() {
+  for (auto& owned : entries) {
+    ColliderEntry& entry = *owned;
+    const Collider& collider = *entry.collider;
+    const SceneObject& object = collider.Object();
+    const ScaledShape shape = ScaleShape(collider, object.LossyScale());
+    btTransform transform = entry.object->getWorldTransform();
+    if (btRigidBody* body = entry.Body()) {
+      // Code moved the body's object: the body jumps there without sweeping the jump.
+      if (object.Position() != entry.writtenPosition ||
+          object.Rotation() != entry.writtenRotation) {
+        transform = PlaceShape(object, shape);
+        body->setWorldTransform(transform);
+        body->setInterpolationWorldTransform(transform);
+        body->activate(true);
+        entry.stepStart = transform;
+        entry.writtenPosition = object.Position();
+        entry.writtenRotation = object.Rotation();
+      }
+    } else {
+      transform = PlaceShape(object, shape);
+      entry.object->setWorldTransform(transform);
+    }
+    if (!(shape == entry.shape) || collider.isTrigger != entry.trigger) {
+      entry.trigger = collider.isTrigger;
+      Rebuild(entry, shape, transform);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::ApplyBodyInputs() {
+  for (RigidBody* component : bodies) {
+    ColliderEntry* entry = component->bound_;
+    if (!entry) continue;
+    btRigidBody& body = *entry->Body();
+    const float mass = std::max(component->mass, kMinMass);
+    if (mass != entry->mass) {
+      btVector3 inertia(0, 0, 0);
+      entry->btShape->calculateLocalInertia(mass, inertia);
+      body.setMassProps(mass, inertia);
+      body.updateInertiaTensor();
+      entry->mass = mass;
+    }
+    if (component->useGravity != entry->gravity) {
+      entry->gravity = component->useGravity;
+      const int flags = body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+      body.setFlags(entry->gravity ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
+      body.setGravity(entry->gravity ? ToBt(owner.gravity_) : btVector3(0, 0, 0));
+      body.activate(true);
+    }
+    if (component->velocityChanged_) {
+      component->velocityChanged_ = false;
+      body.setLinearVelocity(ToBt(component->velocity_));
+      body.activate(true);
+    }
+    // A resting body sleeps and would ignore the push.
+    if (component->force_ != Vec3(0.0f) || component->torque_ != Vec3(0.0f)) body.activate(true);
+  }
+}
+
+void PhysicsWorld::Impl::Simulate(float dt) {
+  const bool anyBody = std::any_of(bodies.begin(), bodies.end(),
+                                   [](const RigidBody* body) { return body->bound_ != nullptr; });
+  if (!anyBody) {
+    world.performDiscreteCollisionDetection();
+    CollectTouchingPairs();
+    return;
+  }
+  const int substeps =
+      std::clamp(static_cast<int>(std::ceil(dt / kSubstepSeconds - 1e-3f)), 1, kMaxSubsteps);
+  const float substep = dt / static_cast<float>(substeps);
+  for (int i = 0; i < substeps; ++i) {
+    // Bullet clears forces after every call, so the step's forces are applied in each substep.
+    for (RigidBody* component : bodies) {
+      if (!component->bound_) continue;
+      btRigidBody& body = *component->bound_->Body();
+      if (component->force_ != Vec3(0.0f)) body.applyCentralForce(ToBt(component->force_));
+      if (component->torque_ != Vec3(0.0f)) body.applyTorque(ToBt(component->torque_));
+    }
+    world.stepSimulation(substep, 0);  // calls AfterSubstep
+  }
+}
+
+void PhysicsWorld::Impl::CollectTouchingPairs() {
+  const int count = dispatcher.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+    const int points = manifold.getNumContacts();
+    if (points == 0) continue;
+    ColliderEntry* a = EntryOf(manifold.getBody0());
+    ColliderEntry* b = EntryOf(manifold.getBody1());
+    if (!a || !b) continue;
+    PairKind kind = PairKind::kTrigger;
+    if (!a->trigger && !b->trigger) {
+      if (!a->body && !b->body) continue;
+      kind = PairKind::kContact;
+    }
+    // A manifold may hold points that do not touch yet. A pair begins with a touching point and
+    // lasts while its manifold keeps any point, so a resting contact does not flicker.
+    bool touching = false;
+    for (int p = 0; p < points && !touching; ++p)
+      touching = manifold.getContactPoint(p).getDistance() <= 0;
+    if (touching || pairs.Touching(*a->collider, *b->collider, kind)) {
+      pairs.Touch(*a->collider, *b->collider, kind);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::Sweep() {
+  for (auto& owned : entries) {
+    ColliderEntry& entry = *owned;
+    const btTransform& to = entry.object->getWorldTransform();
+    const float reach = entry.shape.SmallestHalfExtent();
+    if ((to.getOrigin() - entry.stepStart.getOrigin()).length2() <= reach * reach) continue;
+    SweepCallback callback(entry, pairs);
+    world.convexSweepTest(entry.btShape.get(), entry.stepStart, to, callback);
+  }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (RigidBody* component : bodies) {
+    component->force_ = Vec3(0.0f);
+    component->torque_ = Vec3(0.0f);
+    ColliderEntry* entry = component->bound_;
+    if (!entry) continue;
+    const btRigidBody& body = *entry->Body();
+    const btTransform& transform = body.getWorldTransform();
+    const Quat rotation = FromBt(transform.getRotation());
+    SceneObject& object = component->Object();
+    object.SetRotation(rotation);
+    object.SetPosition(FromBt(transform.getOrigin()) - rotation * entry->shape.offset);
+    entry->writtenPosition = object.Position();
+    entry->writtenRotation = object.Rotation();
+    component->velocity_ = FromBt(body.getLinearVelocity());
+    component->angularVelocity_ = FromBt(body.getAngularVelocity());
+  }
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+  BindBodies();
+  Sync();
+  if (!(dt > 0.0f)) {
+    world.updateAabbs();  // detection would have done it; queries need it
+    return;
+  }
+  ApplyBodyInputs();
+  Simulate(dt);
+  Sweep();
+  WriteBack();
+  for (auto& entry : entries)
+    entry->stepStart = entry->object->getWorldTransform();
+  pairs.Commit(started, ended);
+  if (!owner.scene_.TearingDown()) Deliver();
+}
+
+void PhysicsWorld::Impl::Deliver() {
+  events.clear();
+  for (const auto& pair : ended) {
+    if (pair.kind == PairKind::kTrigger) events.push_back(Snapshot(Event::Type::kLeave, pair));
+  }
+  for (const auto& pair : started) {
+    if (pair.kind == PairKind::kTrigger) events.push_back(Snapshot(Event::Type::kEnter, pair));
+  }
+  for (const auto& pair : started) {
+    if (pair.kind == PairKind::kContact) {
+      events.push_back(Snapshot(Event::Type::kCollision, pair));
+    }
+  }
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (events[i].type == Event::Type::kLeave) {
+      DeliverLeave(events[i]);
+    } else {
+      DeliverBeginning(events[i]);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::DeliverBeginning(const Event& event) {
+  for (int side = 0; side < 2; ++side) {
+    Collider* self = (side == 0 ? event.first : event.second).Get();
+    Collider* other = (side == 0 ? event.second : event.first).Get();
+    // An earlier handler may have ended the pair; then neither side hears of it any more.
+    if (!Live(self) || !Live(other) || !pairs.Touching(*self, *other, event.kind)) return;
+    if (event.type == Event::Type::kCollision) {
+      Tell(*self, *other, [](Behaviour& to, Collider& from) { to.OnCollision(from); });
+    } else {
+      pairs.MarkEntered(*self, *other, event.kind);
+      Tell(*self, *other, [](Behaviour& to, Collider& from) { to.OnTriggerEnter(from); });
+    }
+  }
+}
+
+void PhysicsWorld::Impl::DeliverLeave(const Event& event) {
+  auto leave = [](Behaviour& to, Collider& from) { to.OnTriggerLeave(from); };
+  if (event.firstEntered && event.first && event.second) Tell(*event.first, *event.second, leave);
+  if (event.secondEntered && event.first && event.second) Tell(*event.second, *event.first, leave);
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+  gravity_ = gravity;
+  impl_->world.setGravity(ToBt(gravity));
+  for (RigidBody* component : impl_->bodies) {
+    if (component->bound_ && component->bound_->gravity) {
+      component->bound_->Body()->setGravity(ToBt(gravity));
+      component->bound_->Body()->activate(true);
+    }
+  }
+}
+
+void PhysicsWorld::PhysicsStep(float scaledDeltaSeconds) {
+  impl_->Step(scaledDeltaSeconds);
+}
+
+void PhysicsWorld::SyncTransforms() {
+  impl_->Sync();
+  impl_->world.updateAabbs();
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+  collider.entry_ = &impl_->Create(collider);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  ColliderEntry* entry = collider.entry_;
+  if (!entry) return;
+  collider.entry_ = nullptr;
+  impl_->Destroy(*entry);
+
+  std::vector<ContactPairs::Pair> removed;
+  impl_->pairs.Remove(collider, removed);
+  if (scene_.TearingDown()) return;
+  std::vector<Impl::Event> leaves;
+  for (const auto& pair : removed) {
+    if (pair.kind == PairKind::kTrigger)
+      leaves.push_back(Impl::Snapshot(Impl::Event::Type::kLeave, pair));
+  }
+  for (const auto& leave : leaves)
+    impl_->DeliverLeave(leave);
+}
+
+void PhysicsWorld::Add(RigidBody& body) {
+  impl_->bodies.push_back(&body);
+  body.inWorld_ = true;
+}
+
+void PhysicsWorld::Remove(RigidBody& body) {
+  auto& bodies = impl_->bodies;
+  bodies.erase(std::remove(bodies.begin(), bodies.end(), &body), bodies.end());
+  body.inWorld_ = false;
+  impl_->Unbind(body);
+}
+
+std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                            uint32_t excludedLayerMask) const {
+  const float length = glm::length(direction);
+  if (!(length > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
+  const float reach = std::min(maxDistance, kLongestRay);
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + direction / length * reach);
+  RayCallback callback(from, to, excludedLayerMask);
+  impl_->world.rayTest(from, to, callback);
+  if (!callback.hasHit()) return std::nullopt;
+  Collider* collider = EntryOf(callback.m_collisionObject)->collider;
+  const btVector3& normal = callback.m_hitNormalWorld;
+  return RayHit{FromBt(callback.m_hitPointWorld),
+                normal.length2() > 0 ? FromBt(normal.normalized()) : Vec3(0.0f),
+                callback.m_closestHitFraction * reach, collider, &collider->Object()};
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius) {
+  if (!(radius >= 0.0f)) return {};
+  Impl& impl = *impl_;
+  impl.queryShape.setUnscaledRadius(std::max(radius, kMinExtent));
+  impl.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+  impl.found.clear();
+  OverlapCallback callback(impl.queryObject, impl.found);
+  impl.world.contactTest(&impl.queryObject, callback);
+  std::sort(impl.found.begin(), impl.found.end(),
+            [](const Collider* a, const Collider* b) { return a->Sequence() < b->Sequence(); });
+  impl.found.erase(std::unique(impl.found.begin(), impl.found.end()), impl.found.end());
+  return impl.found;
+}
+
+size_t PhysicsWorld::ColliderCount() const {
+  return impl_->entries.size();
+}
+
+size_t PhysicsWorld::TouchingPairCount() const {
+  return impl_->pairs.Count();
+}
+
+}  // namespace platform
