@@ -1,0 +1,42 @@
+#include "game/board/platform.h"
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+
+#include <string>
+
+namespace game {
+
+void Platform::OnStart() {
+  ChangeColor(0);
+}
+
+void Platform::ChangeColor(int TowerLevel) {
+  if (!PlatformMesh) return;
+  std::vector<const platform::Material*> slots = PlatformMesh->Materials();
+  const platform::Material* surface = nullptr;
+  if (TowerLevel == 0) {
+    surface = DefaultMaterial;
+  } else if (TowerLevel >= 1 && TowerLevel <= 10) {
+    if (static_cast<size_t>(TowerLevel) > materials.size()) {
+      platform::log::Error("{}: Platform.materials has no entry for level {}", Object().Path(),
+                           TowerLevel);
+      return;
+    }
+    surface = materials[TowerLevel - 1];
+  } else {
+    return;
+  }
+  if (slots.size() < 2) slots.resize(2, nullptr);
+  slots[1] = surface;
+  PlatformMesh->SetMaterials(std::move(slots));
+}
+
+void Platform::TakeBonus(int _Multiplier) {
+  HaveBonus = true;
+  Multiplier = _Multiplier;
+  if (MultiplierText) MultiplierText->text = "X" + std::to_string(_Multiplier);
+  OnBonusTake.Invoke();
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "game/board/tower.h"
+
+#include "game/board/platform.h"
+#include "game/board/tower_manager.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+
+#include <algorithm>
+
+namespace game {
+
+void Tower::OnStart() {
+  _TowerManager = GetScene().Find<TowerManager>();
+  if (_TowerManager) _TowerManager->Towers.push_back(this);
+  if (::platform::SceneObject* parent = Object().Parent()) platform = parent->Get<Platform>();
+  if (platform) platform->ChangeColor(TowerLevel);
+}
+
+void Tower::OnDestroy() {
+  if (!_TowerManager) return;
+  auto& towers = _TowerManager->Towers;
+  towers.erase(std::remove(towers.begin(), towers.end(), ::platform::Ref<Tower>(this)),
+               towers.end());
+}
+
+}  // namespace game

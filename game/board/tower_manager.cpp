@@ -1,0 +1,102 @@
+#include "game/board/tower_manager.h"
+
+#include "game/board/platform.h"
+#include "game/board/tower.h"
+#include "game/flow/keys.h"
+#include "game/flow/progress.h"
+#include "game/flow/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/services/haptics.h"
+
+namespace game {
+
+bool TowerManager::IsFree(const platform::SceneObject& position) {
+  return position.ChildCount() == 1;
+}
+
+void TowerManager::OnCreate() {
+  BonusPosition.clear();
+  for (int i = 0; i < static_cast<int>(TowerPositions.size()); ++i)
+    BonusPosition.push_back(i);
+}
+
+void TowerManager::OnStart() {
+  TowerSapawnCost = Progress(*this).GetInt(keys::kTowerSpawnCost, 20);
+}
+
+void TowerManager::SpawnTower() {
+  platform::PrefsStore& progress = Progress(*this);
+  if (progress.GetInt(keys::kCoins, 0) <= 0) {
+    progress.SetInt(keys::kCoins, 0);
+    return;
+  }
+  if (progress.GetInt(keys::kCoins, 0) - TowerSapawnCost < 0) return;
+
+  EmptyPositions.clear();
+  for (const auto& position : TowerPositions) {
+    if (position && IsFree(*position)) EmptyPositions.push_back(position);
+  }
+  if (EmptyPositions.empty() || TowerTemplates.empty()) return;
+
+  // The upper bound is exclusive: the last free position is never drawn, and only the first 16
+  // can be.
+  const int free = static_cast<int>(EmptyPositions.size());
+  const int bound = platform::Clamp(free - 1, 0, 16);
+  const int chosen = bound == 0 ? 0 : GetEngine().GetRandom().Range(0, bound);
+  platform::SceneObject& position = *EmptyPositions[chosen];
+
+  const int levels = static_cast<int>(TowerTemplates.size());
+  const int level = platform::Clamp(progress.GetInt(keys::kTowerLevel, 1) - 1, 0, levels - 1);
+  if (const platform::ObjectTemplate* tower = TowerTemplates[level]) {
+    GetScene().Instantiate(*tower, position.Position(), position.Rotation(), &position);
+  }
+  EmptyPositions.erase(EmptyPositions.begin() + chosen);
+  GetEngine().Service<platform::Haptics>().LightImpact();
+
+  progress.SetInt(keys::kCoins, progress.GetInt(keys::kCoins, 0) - TowerSapawnCost);
+  UI* ui = UI::instance.Get();
+  if (ui) ui->OnCoinChanged.Invoke();
+  if (ui && ui->tasks) ui->tasks->OnTowerBuy.Invoke(TaskType::TowerBuy, 1);
+
+  ++TowerSapawnCost;
+  if (ui) ui->ChangeTowerCost.Invoke(TowerSapawnCost);
+}
+
+void TowerManager::SelectSimilarTowers(Tower& tower) {
+  const int level = tower.TowerLevel;
+  const auto towers = Towers;  // a highlight handler may change the register
+  for (const auto& entry : towers) {
+    if (entry && entry->TowerLevel == level) entry->OnSelect.Invoke();
+  }
+}
+
+void TowerManager::DeselectAll() {
+  const auto towers = Towers;
+  for (const auto& entry : towers) {
+    if (entry) entry->OnDeselect.Invoke();
+  }
+}
+
+platform::Routine TowerManager::ChangeBonusPlace() {
+  // Two survivors are needed; with fewer than three candidates there is nothing to choose.
+  if (BonusPosition.size() < 3) co_return;
+  for (;;) {
+    const int drawn = GetEngine().GetRandom().Range(0, static_cast<int>(BonusPosition.size()));
+    BonusPosition.erase(BonusPosition.begin() + drawn);
+    if (BonusPosition.size() <= 2) break;
+    co_await platform::NextFrame();
+  }
+  SpawnBonus(BonusPosition[0]);
+  SpawnBonus(BonusPosition[1]);
+}
+
+void TowerManager::SpawnBonus(int PlaceIndex) {
+  if (PlaceIndex < 0 || PlaceIndex >= static_cast<int>(TowerPositions.size())) return;
+  const auto& position = TowerPositions[PlaceIndex];
+  if (!position) return;
+  if (Platform* platform = position->Get<Platform>()) platform->TakeBonus(2);
+}
+
+}  // namespace game

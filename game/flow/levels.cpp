@@ -1,0 +1,45 @@
+#include "game/flow/levels.h"
+
+#include "game/flow/keys.h"
+#include "game/flow/progress.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/render/render_settings.h"
+
+namespace game {
+
+void Levels::OnCreate() {
+  if (GetEngine().RunsOnAndroid()) Reset = false;
+}
+
+void Levels::OnStart() {
+  if (Lvls.empty()) {
+    // Content validation refuses an empty list; this guards scenes built by code.
+    platform::log::Error("{}: Levels.Lvls is empty; no layout to place", Object().Path());
+    return;
+  }
+  platform::PrefsStore& progress = Progress(*this);
+  const platform::ObjectTemplate* layout = nullptr;
+  if (Reset) {
+    progress.DeleteAll();
+    progress.SetInt(keys::kCurrentLevel, 1);
+    progress.SetInt(keys::kLevel, 5);
+    progress.SetInt(keys::kBossLevel, 5);
+    layout = Lvls[0];
+  } else {
+    if (progress.GetInt(keys::kCurrentLevel, 1) > static_cast<int>(Lvls.size())) {
+      progress.SetInt(keys::kCurrentLevel, 1);
+    }
+    const int current = progress.GetInt(keys::kCurrentLevel, 1);
+    // No writer stores a value below 1; a hand-edited store still must not index out of range.
+    layout = Lvls[platform::Clamp(current - 1, 0, static_cast<int>(Lvls.size()) - 1)];
+  }
+  if (layout)
+    GetScene().Instantiate(*layout, SpawnPosition, platform::QuatFromEuler(SpawnRotation));
+}
+
+void Level::OnStart() {
+  GetScene().System<platform::RenderSettings>().fogColor = color;
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+// Levels: the level chooser of the main scene. Instantiates the layout that "CurrentLevel" names.
+
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/core/object_template.h"
+
+#include <vector>
+
+namespace game {
+
+class Levels : public platform::Behaviour {
+ public:
+  // Where the layout is placed.
+  platform::Vec3 SpawnPosition{0.0f};
+  // The layout's rotation, Euler degrees.
+  platform::Vec3 SpawnRotation{0.0f};
+  // Development switch: empties the store and starts from the first layout. Off on Android.
+  bool Reset = false;
+  // Layout n (counting from 1) is element n - 1; at least one.
+  std::vector<const platform::ObjectTemplate*> Lvls;
+
+  void OnCreate() override;
+  void OnStart() override;
+};
+
+class Level : public platform::Behaviour {
+ public:
+  // The fog colour of this layout.
+  platform::ColorRgba color{0.55f, 0.7f, 0.85f, 1.0f};
+
+  void OnStart() override;
+};
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "game/flow/load_game.h"
+
+#include "game/flow/keys.h"
+#include "game/flow/progress.h"
+
+namespace game {
+
+void LoadGame::OnCreate() {
+  platform::PrefsStore& progress = Progress(*this);
+  if (progress.GetInt(keys::kLaunch, 0) != 0) {
+    GetEngine().RequestSceneLoad(scenes::kMain);
+    return;
+  }
+  GetEngine().RequestSceneLoad(scenes::kTutorial);
+  progress.SetInt(keys::kLaunch, 1);
+}
+
+}  // namespace game

@@ -1,0 +1,124 @@
+#include "game/flow/ui.h"
+
+#include "game/flow/keys.h"
+#include "game/flow/progress.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/services/analytics.h"
+#include "platform/services/haptics.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+void Show(const platform::Ref<platform::SceneObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+std::string LevelName(const platform::PrefsStore& progress) {
+  return "Level " + std::to_string(progress.GetInt(keys::kLevel, 1));
+}
+}  // namespace
+
+platform::Ref<UI> UI::instance;
+
+void UI::OnCreate() {
+  instance = this;
+  Object().Add<GameStart>();
+}
+
+void UI::OnStart() {
+  platform::PrefsStore& progress = Progress(*this);
+  Show(TasksList, false);
+
+  progress.SetInt(keys::kCoins, Tutorial ? 40 : progress.GetInt(keys::kCoins, 0) + 20);
+  if (CoinText) CoinText->text = std::to_string(progress.GetInt(keys::kCoins, 0));
+
+  updateCoins_ = OnCoinChanged.Subscribe([this] { UpdateCoins(); });
+  updateTowerCost_ = ChangeTowerCost.Subscribe([this](int cost) { UpdateTowerCost(cost); });
+  if (CrystalText) CrystalText->text = std::to_string(progress.GetInt(keys::kCrystals, 0));
+  updateCrystalText_ = OnCrystalChange.Subscribe([this] { UpdateCrystalText(); });
+  ChangeTowerCost.Invoke(progress.GetInt(keys::kTowerSpawnCost, 20));
+
+  // A stored value other than 0 or 1 leaves the setting as it is.
+  const int sound = progress.GetInt(keys::kSound, 1);
+  if (sound == 1 || sound == 0) ApplySound(sound == 1);
+  const int vibration = progress.GetInt(keys::kVibration, 1);
+  if (vibration == 1 || vibration == 0) ApplyVibration(vibration == 1);
+  // Step 9, StartGame, runs from GameStart once every other object has started.
+}
+
+void UI::OnDestroy() {
+  OnCoinChanged.Unsubscribe(updateCoins_);
+  ChangeTowerCost.Unsubscribe(updateTowerCost_);
+  OnCrystalChange.Unsubscribe(updateCrystalText_);
+  if (instance == this) instance = nullptr;
+}
+
+void UI::StartGame() {
+  Show(StartCanvas, false);
+  Show(BuyTowerButton, true);
+  GetEngine().GetClock().SetTimeScale(1.0f);
+  OnStartGame.Invoke();
+  GetEngine().Service<platform::Analytics>().ProgressionEvent(platform::ProgressionStatus::Start,
+                                                              LevelName(Progress(*this)));
+}
+
+void UI::Pause() {
+  GetEngine().GetClock().SetTimeScale(0.0f);
+}
+
+void UI::Resume() {
+  GetEngine().GetClock().SetTimeScale(1.0f);
+}
+
+void UI::SceneReset() {
+  GetEngine().RequestSceneLoad(GetEngine().ActiveSceneName());
+}
+
+void UI::Sound_Off_On() {
+  const int sound = Progress(*this).GetInt(keys::kSound, 1);
+  if (sound == 1 || sound == 0) ApplySound(sound == 0);
+}
+
+void UI::Vibration_On_off() {
+  const int vibration = Progress(*this).GetInt(keys::kVibration, 1);
+  if (vibration == 1 || vibration == 0) ApplyVibration(vibration == 0);
+}
+
+void UI::ApplySound(bool on) {
+  SoundState = on;
+  GetEngine().Service<platform::Audio>().SetVolume(on ? 1.0f : 0.0f);
+  Progress(*this).SetInt(keys::kSound, on ? 1 : 0);
+  if (SoundButtonImage) SoundButtonImage->sprite = on ? SoundOnSprite : SoundOffSprite;
+}
+
+void UI::ApplyVibration(bool on) {
+  VibrationState = on;
+  GetEngine().Service<platform::Haptics>().SetEnabled(on);
+  Progress(*this).SetInt(keys::kVibration, on ? 1 : 0);
+  if (VibrationButtonImage) {
+    VibrationButtonImage->sprite = on ? VibrationOnSprite : VibrationOffSprite;
+  }
+}
+
+void UI::UpdateCoins() {
+  if (CoinText) CoinText->text = std::to_string(Progress(*this).GetInt(keys::kCoins, 20));
+}
+
+void UI::UpdateCrystalText() {
+  if (CrystalText) CrystalText->text = std::to_string(Progress(*this).GetInt(keys::kCrystals, 0));
+}
+
+void UI::UpdateTowerCost(int cost) {
+  if (TowerSapawnCostText) TowerSapawnCostText->text = std::to_string(cost);
+  Progress(*this).SetInt(keys::kTowerSpawnCost, cost);
+}
+
+void GameStart::OnStart() {
+  if (UI* ui = Get<UI>()) ui->StartGame();
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#pragma once
+// UI: the game controller of a scene, reached through its static `instance`. Runs the HUD (wallet
+// and price labels, the settings buttons), starts the level, pauses and resumes time, reloads the
+// scene, switches the two settings and ends the level in victory or failure.
+
+#include "game/meta/tasks.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/callback.h"
+#include "platform/core/ref.h"
+#include "platform/core/signal_list.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+class UI : public platform::Behaviour {
+ public:
+  // The controller of the current scene; set when the controller is created.
+  static platform::Ref<UI> instance;
+
+  int Crystals = 0;  // not used: the crystal wallet is the key "Crystals"
+  platform::Ref<platform::SceneObject> StartCanvas;
+  platform::Ref<platform::SceneObject> VictoryCanvas;
+  platform::Ref<platform::SceneObject> FailCanvas;
+  platform::Ref<platform::SceneObject> BuyTowerButton;
+  platform::Ref<platform::SceneObject> TasksList;
+  platform::Ref<platform::Text> CoinText;
+  platform::Ref<platform::Text> CrystalText;
+  platform::Ref<platform::Text> TowerSapawnCostText;
+  platform::Ref<platform::Image> SoundButtonImage;
+  platform::Ref<platform::Image> VibrationButtonImage;
+  const platform::Sprite* SoundOffSprite = nullptr;
+  const platform::Sprite* SoundOnSprite = nullptr;
+  const platform::Sprite* VibrationOffSprite = nullptr;
+  const platform::Sprite* VibrationOnSprite = nullptr;
+  bool SoundState = true;
+  bool VibrationState = true;
+  platform::Ref<Tasks> tasks;
+  platform::Callback<> OnStartGame;
+  platform::Callback<> OnCoinChanged;
+  platform::Callback<int> ChangeTowerCost;
+  platform::Callback<> OnCrystalChange;
+  platform::Callback<> OnFail;
+  platform::Callback<> OnUpgrade;
+  bool isVictory = false;  // written only by Victory()
+  bool isFail = false;     // read by every behaviour; written only by Fail()
+  bool Tutorial = false;
+  platform::SignalList OnVictoryEvent;
+  platform::SignalList OnFailEvent;
+  bool ExecuteOnce = true;  // true until the scene's first level end is reported to analytics
+
+  // Start-up runs before every other start of the scene, so its subscriptions exist when the
+  // others start; StartGame then runs after all of them (see GameStart).
+  static constexpr int kStartPriority = -1000;
+  int StartPriority() const override { return kStartPriority; }
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  void StartGame();
+  void Pause();
+  void Resume();
+  void SceneReset();
+  void Sound_Off_On();
+  void Vibration_On_off();
+
+ private:
+  void UpdateCoins();
+  void UpdateCrystalText();
+  void UpdateTowerCost(int cost);
+  void ApplySound(bool on);
+  void ApplyVibration(bool on);
+
+  platform::SubscriptionId updateCoins_ = 0;
+  platform::SubscriptionId updateTowerCost_ = 0;
+  platform::SubscriptionId updateCrystalText_ = 0;
+};
+
+// Calls UI::StartGame at the very end of the scene's start pass, after every other object of the
+// scene (the layout and the restored towers included) has started. UI adds it to its own object.
+class GameStart : public platform::Behaviour {
+ public:
+  static constexpr int kStartPriority = 1000;
+  int StartPriority() const override { return kStartPriority; }
+  void OnStart() override;
+};
+
+}  // namespace game
