@@ -4,6 +4,7 @@
 #include "platform/core/scene_object.h"
 
 #include <string>
+#include "platform/content/type_registrar.h"
 
 namespace game {
 
@@ -37,6 +38,18 @@ void Platform::TakeBonus(int _Multiplier) {
   Multiplier = _Multiplier;
   if (MultiplierText) MultiplierText->text = "X" + std::to_string(_Multiplier);
   OnBonusTake.Invoke();
+}
+
+KELVARRA_REGISTER_TYPE(Platform) {
+  t.Field("HaveBonus", &Platform::HaveBonus);
+  t.Field("Multiplier", &Platform::Multiplier);
+  t.Field("materials", &Platform::materials);
+  t.Field("DefaultMaterial", &Platform::DefaultMaterial);
+  t.Field("PlatformMesh", &Platform::PlatformMesh);
+  t.Field("MultiplierText", &Platform::MultiplierText);
+  t.Field("OnBonusTake", &Platform::OnBonusTake);
+  t.Operation("ChangeColor", &Platform::ChangeColor);
+  t.Operation("TakeBonus", &Platform::TakeBonus);
 }
 
 }  // namespace game

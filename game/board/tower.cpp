@@ -6,6 +6,7 @@
 #include "platform/core/scene_object.h"
 
 #include <algorithm>
+#include "platform/content/type_registrar.h"
 
 namespace game {
 
@@ -21,6 +22,14 @@ void Tower::OnDestroy() {
   auto& towers = _TowerManager->Towers;
   towers.erase(std::remove(towers.begin(), towers.end(), ::platform::Ref<Tower>(this)),
                towers.end());
+}
+
+KELVARRA_REGISTER_TYPE(Tower) {
+  t.Field("TowerLevel", &Tower::TowerLevel);
+  t.Field("_TowerManager", &Tower::_TowerManager);
+  t.Field("OnSelect", &Tower::OnSelect);
+  t.Field("OnDeselect", &Tower::OnDeselect);
+  t.Field("platform", &Tower::platform);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/flow/keys.h"
 #include "game/flow/progress.h"
 #include "game/flow/ui.h"
+#include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -97,6 +98,18 @@ void TowerManager::SpawnBonus(int PlaceIndex) {
   const auto& position = TowerPositions[PlaceIndex];
   if (!position) return;
   if (Platform* platform = position->Get<Platform>()) platform->TakeBonus(2);
+}
+
+KELVARRA_REGISTER_TYPE(TowerManager) {
+  t.Field("TowerSapawnCost", &TowerManager::TowerSapawnCost);
+  t.Field("TowerPositions", &TowerManager::TowerPositions);
+  t.Field("EmptyPositions", &TowerManager::EmptyPositions);
+  t.Field("Towers", &TowerManager::Towers);
+  t.Field("TowerTemplates", &TowerManager::TowerTemplates);
+  t.Field("TowerIndexToSpawn", &TowerManager::TowerIndexToSpawn);
+  t.Field("BonusPosition", &TowerManager::BonusPosition);
+  t.Operation("SpawnTower", &TowerManager::SpawnTower);
+  t.Operation("DeselectAll", &TowerManager::DeselectAll);
 }
 
 }  // namespace game

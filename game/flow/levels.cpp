@@ -2,6 +2,7 @@
 
 #include "game/flow/keys.h"
 #include "game/flow/progress.h"
+#include "platform/content/type_registrar.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/render/render_settings.h"
@@ -40,6 +41,17 @@ void Levels::OnStart() {
 
 void Level::OnStart() {
   GetScene().System<platform::RenderSettings>().fogColor = color;
+}
+
+KELVARRA_REGISTER_TYPE(Levels) {
+  t.Field("SpawnPosition", &Levels::SpawnPosition);
+  t.Field("SpawnRotation", &Levels::SpawnRotation);
+  t.Field("Reset", &Levels::Reset);
+  t.Field("Lvls", &Levels::Lvls);
+}
+
+KELVARRA_REGISTER_TYPE(Level) {
+  t.Field("color", &Level::color);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/flow/keys.h"
 #include "game/flow/progress.h"
+#include "platform/content/type_registrar.h"
 
 namespace game {
 
@@ -14,5 +15,7 @@ void LoadGame::OnCreate() {
   GetEngine().RequestSceneLoad(scenes::kTutorial);
   progress.SetInt(keys::kLaunch, 1);
 }
+
+KELVARRA_REGISTER_TYPE(LoadGame) {}
 
 }  // namespace game

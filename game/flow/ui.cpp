@@ -9,6 +9,7 @@
 #include "platform/services/haptics.h"
 
 #include <string>
+#include "platform/content/type_registrar.h"
 
 namespace game {
 
@@ -120,5 +121,40 @@ void UI::UpdateTowerCost(int cost) {
 void GameStart::OnStart() {
   if (UI* ui = Get<UI>()) ui->StartGame();
 }
+
+KELVARRA_REGISTER_TYPE(UI) {
+  t.Field("Crystals", &UI::Crystals);
+  t.Field("StartCanvas", &UI::StartCanvas);
+  t.Field("VictoryCanvas", &UI::VictoryCanvas);
+  t.Field("FailCanvas", &UI::FailCanvas);
+  t.Field("BuyTowerButton", &UI::BuyTowerButton);
+  t.Field("TasksList", &UI::TasksList);
+  t.Field("CoinText", &UI::CoinText);
+  t.Field("CrystalText", &UI::CrystalText);
+  t.Field("TowerSapawnCostText", &UI::TowerSapawnCostText);
+  t.Field("SoundButtonImage", &UI::SoundButtonImage);
+  t.Field("VibrationButtonImage", &UI::VibrationButtonImage);
+  t.Field("SoundOffSprite", &UI::SoundOffSprite);
+  t.Field("SoundOnSprite", &UI::SoundOnSprite);
+  t.Field("VibrationOffSprite", &UI::VibrationOffSprite);
+  t.Field("VibrationOnSprite", &UI::VibrationOnSprite);
+  t.Field("SoundState", &UI::SoundState);
+  t.Field("VibrationState", &UI::VibrationState);
+  t.Field("tasks", &UI::tasks);
+  t.Field("isVictory", &UI::isVictory);
+  t.Field("isFail", &UI::isFail);
+  t.Field("Tutorial", &UI::Tutorial);
+  t.Field("OnVictoryEvent", &UI::OnVictoryEvent);
+  t.Field("OnFailEvent", &UI::OnFailEvent);
+  t.Field("ExecuteOnce", &UI::ExecuteOnce);
+  t.Operation("StartGame", &UI::StartGame);
+  t.Operation("Pause", &UI::Pause);
+  t.Operation("Resume", &UI::Resume);
+  t.Operation("SceneReset", &UI::SceneReset);
+  t.Operation("Sound_Off_On", &UI::Sound_Off_On);
+  t.Operation("Vibration_On_off", &UI::Vibration_On_off);
+}
+
+KELVARRA_REGISTER_TYPE(GameStart) {}
 
 }  // namespace game
