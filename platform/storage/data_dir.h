@@ -1,0 +1,24 @@
+#pragma once
+// Where the game keeps its progress, save files and settings.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The data directory, existing, or why it could not be had.
+struct DataDirResult {
+  // Absolute path of the directory; empty on failure.
+  std::filesystem::path path;
+  // What went wrong, naming the path and its source; empty on success.
+  std::string error;
+
+  bool Ok() const { return error.empty(); }
+};
+
+// The data directory: `commandLineDir` (--data-dir) when given, else $XDG_DATA_HOME/kelvarra when
+// that is set to an absolute path, else $HOME/.local/share/kelvarra. Creates it with its parents.
+DataDirResult ResolveDataDir(const std::optional<std::string>& commandLineDir);
+
+}  // namespace platform

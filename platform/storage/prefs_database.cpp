@@ -1,0 +1,277 @@
+#include "platform/storage/prefs_database.h"
+
+#include "platform/storage/wal_checkpointer.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kTypeInt = "int";
+constexpr const char* kTypeFloat = "float";
+// Log length that asks for a background checkpoint; SQLite's own default.
+constexpr int kCheckpointPages = 1000;
+// Log length at which the frame checkpoints itself (see OnCommit).
+constexpr int kMaxLogPages = 2 * kCheckpointPages;
+// How long opening, or a sync at pause or quit, waits for a lock held elsewhere.
+constexpr int kDurableWaitMilliseconds = 1000;
+
+using OpenStatus = PrefsDatabase::OpenStatus;
+
+std::string ErrorText(sqlite3* db, const char* step) {
+  return std::string(step) + ": " + sqlite3_errmsg(db);
+}
+
+// Whether a failure code says the file itself is unusable rather than its surroundings.
+bool IsDamage(int code, bool fileExisted) {
+  switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return true;
+    case SQLITE_CANTOPEN:
+      return fileExisted;
+    default:
+      return false;
+  }
+}
+
+// A text column; empty for NULL.
+std::string_view TextColumn(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  if (!text) return {};
+  return std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// Whether a non-empty file lacks the header SQLite writes. Checked before SQLite opens the file,
+// since SQLite deletes the -wal and -shm files beside a file it cannot read.
+bool HasForeignHeader(const std::filesystem::path& path) {
+  constexpr std::string_view kMagic("SQLite format 3\0", 16);
+  char header[kMagic.size()];
+  std::ifstream file(path, std::ios::binary);
+  file.read(header, sizeof header);
+  const auto count = static_cast<size_t>(file.gcount());
+  return count > 0 && std::string_view(header, count) != kMagic;
+}
+
+// While set, closing the connection leaves the file and its -wal as they are: no checkpoint
+// into a file that may be damaged, no deleting of its log.
+void KeepFilesOnClose(sqlite3* db, bool keep) {
+  int flag = keep ? 1 : 0;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, flag, nullptr);
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+}
+
+// The value of a row read from the table, or nothing when it is not a valid int or float.
+std::optional<PrefsEntry> ReadRow(sqlite3_stmt* select) {
+  PrefsEntry entry;
+  entry.key = TextColumn(select, 0);
+  const std::string_view type = TextColumn(select, 1);
+  const int valueType = sqlite3_column_type(select, 2);
+  if (type == kTypeInt && valueType == SQLITE_INTEGER) {
+    const sqlite3_int64 value = sqlite3_column_int64(select, 2);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+      return std::nullopt;
+    entry.type = PrefsType::Int;
+    entry.intValue = static_cast<int32_t>(value);
+    return entry;
+  }
+  if (type == kTypeFloat && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
+    entry.type = PrefsType::Float;
+    entry.floatValue = static_cast<float>(sqlite3_column_double(select, 2));
+    return entry;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void PrefsDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path) {
+  OpenResult result;
+  std::error_code ignored;
+  const bool fileExisted = std::filesystem::exists(path, ignored);
+  if (std::filesystem::is_regular_file(path, ignored) && HasForeignHeader(path)) {
+    result.status = OpenStatus::Damaged;
+    result.message = "not a database";
+    return result;
+  }
+
+  sqlite3* db = nullptr;
+  int code =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // The object owns the connection from here on, also when opening fails.
+  std::unique_ptr<PrefsDatabase> database(new PrefsDatabase(db));
+  // `damaged` marks a failure that says the file is not ours whatever its code.
+  auto fail = [&](int failure, const char* step, bool damaged = false) {
+    result.status =
+        damaged || IsDamage(failure, fileExisted) ? OpenStatus::Damaged : OpenStatus::Refused;
+    result.message = db ? ErrorText(db, step) : std::string(step) + ": out of memory";
+    return std::move(result);
+  };
+  if (code != SQLITE_OK) return fail(code, "open");
+  KeepFilesOnClose(db, true);
+  // Opening is no frame: it may wait for another process to let go of the file.
+  sqlite3_busy_timeout(db, kDurableWaitMilliseconds);
+
+  // The first statement reads the file's header, so a file that is not a database fails here.
+  sqlite3_stmt* raw = nullptr;
+  code = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &raw, nullptr);
+  Statement check(raw);
+  if (code != SQLITE_OK) return fail(code, "integrity check");
+  code = sqlite3_step(check.get());
+  if (code != SQLITE_ROW) return fail(code, "integrity check");
+  const std::string_view verdict = TextColumn(check.get(), 0);
+  if (verdict != "ok") {
+    result.status = OpenStatus::Damaged;
+    std::string problems(verdict);
+    std::replace(problems.begin(), problems.end(), '\n', ' ');
+    result.message = "integrity check: " + problems;
+    return result;
+  }
+  check.reset();
+
+  code = sqlite3_exec(db,
+                      "PRAGMA journal_mode=WAL;"
+                      "PRAGMA synchronous=NORMAL;"
+                      "PRAGMA journal_size_limit=4194304;"
+                      "CREATE TABLE IF NOT EXISTS prefs("
+                      "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL"
+                      ") WITHOUT ROWID;",
+                      nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return fail(code, "set up");
+
+  // A table of another shape fails to prepare: the file belongs to something else.
+  auto prepare = [&](const char* sql, Statement& statement) {
+    sqlite3_stmt* prepared = nullptr;
+    const int prepareCode =
+        sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+    statement.reset(prepared);
+    return prepareCode;
+  };
+  Statement select;
+  const std::pair<const char*, Statement*> statements[] = {
+      {"SELECT key, type, value FROM prefs", &select},
+      {"BEGIN IMMEDIATE", &database->begin_},
+      {"COMMIT", &database->commit_},
+      {"ROLLBACK", &database->rollback_},
+      {"DELETE FROM prefs", &database->deleteAll_},
+      {"INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", &database->put_},
+  };
+  for (const auto& [sql, statement] : statements) {
+    code = prepare(sql, *statement);
+    if (code != SQLITE_OK) return fail(code, "not a prefs table", (code & 0xff) == SQLITE_ERROR);
+  }
+
+  size_t skipped = 0;
+  std::string firstSkipped;
+  while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+    if (auto entry = ReadRow(select.get())) {
+      result.entries.push_back(std::move(*entry));
+    } else if (skipped++ == 0) {
+      firstSkipped = TextColumn(select.get(), 0);
+    }
+  }
+  if (code != SQLITE_DONE) return fail(code, "read");
+  if (skipped > 0) {
+    result.message = "skipped " + std::to_string(skipped) +
+                     " rows that hold no int or float (first: \"" + firstSkipped + "\")";
+  }
+
+  KeepFilesOnClose(db, false);
+  sqlite3_busy_timeout(db, 0);
+  // Frames must not wait for the disk syncs of a checkpoint: they run on a thread of their own.
+  database->checkpointer_ = WalCheckpointer::Start(path);
+  if (database->checkpointer_) sqlite3_wal_hook(db, &PrefsDatabase::OnCommit, database.get());
+  result.status = OpenStatus::Ok;
+  result.database = std::move(database);
+  return result;
+}
+
+PrefsDatabase::PrefsDatabase(sqlite3* db) : db_(db) {}
+
+PrefsDatabase::~PrefsDatabase() {
+  checkpointer_.reset();
+  for (Statement* statement : {&begin_, &commit_, &rollback_, &deleteAll_, &put_})
+    statement->reset();
+  sqlite3_close(db_);
+}
+
+int PrefsDatabase::OnCommit(void* database, sqlite3* db, const char*, int logPages) {
+  // The log starts over only once a checkpoint has caught up with the last commit. Frames that
+  // come back to back (the headless runner) may never leave the background a moment to catch up,
+  // so past kMaxLogPages the frame catches up itself, waiting for the disk this once; when the
+  // background is busy with it, the next commit tries again.
+  if (logPages >= kMaxLogPages) {
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  } else if (logPages >= kCheckpointPages) {
+    static_cast<PrefsDatabase*>(database)->checkpointer_->Request();
+  }
+  return SQLITE_OK;
+}
+
+std::optional<std::string> PrefsDatabase::Run(sqlite3_stmt* statement) {
+  int code;
+  while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+  }
+  std::optional<std::string> error;
+  if (code != SQLITE_DONE) error = sqlite3_errmsg(db_);
+  sqlite3_reset(statement);
+  return error;
+}
+
+std::optional<std::string> PrefsDatabase::Write(bool deleteAll,
+                                                std::span<const PrefsEntry* const> entries,
+                                                Sync sync) {
+  // The synchronous setting takes effect when its pragma is compiled, so it cannot be a kept
+  // statement; pauses and quits are rare enough to compile it each time.
+  if (sync == Sync::Full) {
+    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, kDurableWaitMilliseconds);
+  }
+
+  std::optional<std::string> error = Run(begin_.get());
+  if (!error && deleteAll) error = Run(deleteAll_.get());
+  for (size_t i = 0; !error && i < entries.size(); ++i) {
+    const PrefsEntry& entry = *entries[i];
+    sqlite3_stmt* put = put_.get();
+    sqlite3_bind_text(put, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_STATIC);
+    if (entry.type == PrefsType::Int) {
+      sqlite3_bind_text(put, 2, kTypeInt, -1, SQLITE_STATIC);
+      sqlite3_bind_int(put, 3, entry.intValue);
+    } else {
+      sqlite3_bind_text(put, 2, kTypeFloat, -1, SQLITE_STATIC);
+      sqlite3_bind_double(put, 3, entry.floatValue);
+    }
+    if (auto putError = Run(put)) error = "\"" + entry.key + "\": " + *putError;
+  }
+  if (!error) error = Run(commit_.get());
+  if (error && !sqlite3_get_autocommit(db_)) Run(rollback_.get());
+
+  if (sync == Sync::Full) {
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, 0);
+  }
+  return error;
+}
+
+std::optional<std::string> PrefsDatabase::Checkpoint(bool truncate) {
+  if (checkpointer_) return checkpointer_->CheckpointNow(truncate);
+  const int mode = truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_FULL;
+  sqlite3_busy_timeout(db_, kDurableWaitMilliseconds);
+  std::optional<std::string> error;
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, mode, nullptr, nullptr) != SQLITE_OK)
+    error = std::string("checkpoint: ") + sqlite3_errmsg(db_);
+  sqlite3_busy_timeout(db_, 0);
+  return error;
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// WalCheckpointer: copies a database's write-ahead log into the database file through a second
+// connection, on a thread of its own, so that the disk syncs a checkpoint needs never fall inside
+// a frame. Used by PrefsDatabase.
+
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+struct sqlite3;
+
+namespace platform {
+
+class WalCheckpointer {
+ public:
+  // Opens a second connection to `path`, a database already in WAL mode; null when it cannot.
+  static std::unique_ptr<WalCheckpointer> Start(const std::filesystem::path& path);
+  // Lets a running checkpoint finish, then stops the thread.
+  ~WalCheckpointer();
+  WalCheckpointer(const WalCheckpointer&) = delete;
+  WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+  // Asks the thread for a checkpoint of what the log holds; returns at once.
+  void Request();
+  // Checkpoints the whole log on the calling thread once a background run has finished, waiting
+  // up to a second for a writer elsewhere; `truncate` also empties the log file.
+  std::optional<std::string> CheckpointNow(bool truncate);
+
+ private:
+  explicit WalCheckpointer(sqlite3* db);
+  void Run();
+
+  sqlite3* db_;
+  // Held during every checkpoint on db_: SQLite refuses a second one at the same time.
+  std::mutex checkpointing_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool requested_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace platform
