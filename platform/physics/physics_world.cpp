@@ -5,11 +5,15 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_pairs.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/shape_ray.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -80,6 +84,8 @@ struct ColliderEntry {
   Quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
   float mass = 0.0f;
   bool gravity = true;
+  // Built since the last collision detection: it must take part in the next one.
+  bool fresh = true;
 
   int Group() const {
     if (body) return trigger ? kBodyTrigger : kBodySolid;
@@ -140,6 +146,25 @@ std::unique_ptr<btConvexShape> MakeShape(const ScaledShape& shape) {
   return nullptr;
 }
 
+// How far a ray from `origin` along the unit `direction` runs before it leaves the box from `low`
+// to `high`; negative when it misses the box.
+float ReachInBox(Vec3 origin, Vec3 direction, Vec3 low, Vec3 high) {
+  float enter = 0.0f;
+  float leave = std::numeric_limits<float>::infinity();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (direction[axis] == 0.0f) {
+      if (origin[axis] < low[axis] || origin[axis] > high[axis]) return -1.0f;
+      continue;
+    }
+    float near = (low[axis] - origin[axis]) / direction[axis];
+    float far = (high[axis] - origin[axis]) / direction[axis];
+    if (near > far) std::swap(near, far);
+    enter = std::max(enter, near);
+    leave = std::min(leave, far);
+  }
+  return enter <= leave ? leave : -1.0f;
+}
+
 // Where the collision object of a collider stands: the object's placement moved by the centre.
 btTransform PlaceShape(const SceneObject& object, const ScaledShape& shape) {
   const Quat rotation = object.Rotation();
@@ -159,15 +184,60 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, uint32_t excludedLayers)
-      : ClosestRayResultCallback(from, to), excludedLayers(excludedLayers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const ColliderEntry* entry = EntryOf(proxy);
-    return entry && Visible(*entry) &&
-           !(LayerBit(entry->collider->Object().Layer()) & excludedLayers);
+// Tests every collider whose bounds the ray crosses against its exact shape, keeping the nearest.
+struct RayCallback : btBroadphaseRayCallback {
+  RayCallback(Vec3 origin, Vec3 direction, float reach, uint32_t excludedLayers)
+      : origin(origin), direction(direction), reach(reach), excludedLayers(excludedLayers) {
+    for (int axis = 0; axis < 3; ++axis) {
+      m_rayDirectionInverse[axis] =
+          direction[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[axis];
+      m_signs[axis] = m_rayDirectionInverse[axis] < 0.0f;
+    }
+    m_lambda_max = reach;
   }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const ColliderEntry* entry = EntryOf(proxy);
+    if (!entry || !Visible(*entry) ||
+        (LayerBit(entry->collider->Object().Layer()) & excludedLayers)) {
+      return true;
+    }
+    // Into the shape's frame, where the tests are exact.
+    const btTransform& transform = entry->object->getWorldTransform();
+    const Quat rotation = FromBt(transform.getRotation());
+    const Quat inverse = glm::conjugate(rotation);
+    const Vec3 localOrigin = inverse * (origin - FromBt(transform.getOrigin()));
+    const Vec3 localDirection = inverse * direction;
+    const Vec3 extents = entry->shape.extents;
+    std::optional<ShapeRayHit> hit;
+    switch (entry->shape.kind) {
+      case ColliderShape::Kind::kBox:
+        hit = RayBox(localOrigin, localDirection, extents);
+        break;
+      case ColliderShape::Kind::kSphere:
+        hit = RaySphere(localOrigin, localDirection, extents.x);
+        break;
+      case ColliderShape::Kind::kCapsule:
+        hit = RayCapsule(localOrigin, localDirection, extents.x, extents.y * 0.5f);
+        break;
+    }
+    if (!hit || hit->distance > reach) return true;
+    // Of two hits at the same distance, the collider created first wins, whatever the tree order.
+    if (nearest && (hit->distance > nearest->distance ||
+                    (hit->distance == nearest->distance &&
+                     entry->collider->Sequence() > nearest->collider->Sequence()))) {
+      return true;
+    }
+    nearest = RayHit{origin + direction * hit->distance, rotation * hit->normal, hit->distance,
+                     entry->collider, &entry->collider->Object()};
+    return true;
+  }
+
+  Vec3 origin;
+  Vec3 direction;
+  float reach;
   uint32_t excludedLayers;
+  std::optional<RayHit> nearest;
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
@@ -195,6 +265,22 @@ struct PhysicsWorld::Impl {
   explicit Impl(PhysicsWorld& owner) : owner(owner) {
     world.setGravity(ToBt(owner.gravity_));
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Only awake objects get their bounds refreshed; see Sync for kinematic colliders.
+    world.setForceUpdateAllAabbs(false);
+    // With many colliders moving, one tree-against-tree pair search per step costs less than one
+    // search per moved collider, and bounds stretched along the motion need refitting less often.
+    broadphase.m_deferedcollide = true;
+    broadphase.m_prediction = 1;
+    // Sphere against box by default goes through the general convex test, which needs the slow
+    // penetration solver whenever a sphere's centre is inside a box (every projectile in a
+    // target). The exact sphere-box test is far cheaper.
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    dispatcher.registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                               &sphereBox);
+    dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                               &boxSphere);
     world.setInternalTickCallback(&Impl::AfterSubstep, this);
     queryObject.setCollisionShape(&queryShape);
   }
@@ -241,6 +327,8 @@ struct PhysicsWorld::Impl {
   void DeliverLeave(const Event& event);
 
   PhysicsWorld& owner;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+  btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
@@ -272,13 +360,12 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ColliderEntry* other = EntryOf(proxy);
     return other && other != &self && ConvexResultCallback::needsCollision(proxy) &&
-           &other->collider->Object() != &self.collider->Object();
+           &other->collider->Object() != &self.collider->Object() &&
+           !pairs.Touching(*self.collider, *other->collider, PairKind::kTrigger);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
-    Collider& other = *EntryOf(result.m_hitCollisionObject)->collider;
-    if (!pairs.Touching(*self.collider, other, PairKind::kTrigger)) {
-      pairs.Touch(*self.collider, other, PairKind::kTrigger);
-    }
+    pairs.Touch(*self.collider, *EntryOf(result.m_hitCollisionObject)->collider,
+                PairKind::kTrigger);
     return m_closestHitFraction;  // unchanged, so that every hit along the way is reported
   }
   ColliderEntry& self;
@@ -342,6 +429,7 @@ void PhysicsWorld::Impl::Rebuild(ColliderEntry& entry, const ScaledShape& shape,
     entry.shape = shape;
   }
   const int contactFlag = entry.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  entry.fresh = true;
 
   if (RigidBody* component = entry.body) {
     const float mass = std::max(component->mass, kMinMass);
@@ -368,8 +456,7 @@ void PhysicsWorld::Impl::Rebuild(ColliderEntry& entry, const ScaledShape& shape,
     object->setCollisionShape(entry.btShape.get());
     object->setWorldTransform(transform);
     object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | contactFlag);
-    // Kinematic objects never sleep, so that two of them still pair.
-    object->forceActivationState(DISABLE_DEACTIVATION);
+    object->forceActivationState(ACTIVE_TAG);
     object->setUserPointer(&entry);
     world.addCollisionObject(object.get(), entry.Group(), entry.Mask());
     entry.object = std::move(object);
@@ -428,8 +515,12 @@ void PhysicsWorld::Impl::Sync() {
         entry.writtenRotation = object.Rotation();
       }
     } else {
+      // A kinematic collider that stays put sleeps: Bullet then neither refreshes its bounds nor
+      // tests it against other sleeping ones, whose pairs stay as they were.
       transform = PlaceShape(object, shape);
-      entry.object->setWorldTransform(transform);
+      const bool moved = !(transform == entry.object->getWorldTransform());
+      if (moved) entry.object->setWorldTransform(transform);
+      entry.object->forceActivationState(moved || entry.fresh ? ACTIVE_TAG : ISLAND_SLEEPING);
     }
     if (!(shape == entry.shape) || collider.isTrigger != entry.trigger) {
       entry.trigger = collider.isTrigger;
@@ -529,10 +620,10 @@ void PhysicsWorld::Impl::Sweep() {
 
 void PhysicsWorld::Impl::WriteBack() {
   for (RigidBody* component : bodies) {
-    component->force_ = Vec3(0.0f);
-    component->torque_ = Vec3(0.0f);
     ColliderEntry* entry = component->bound_;
     if (!entry) continue;
+    component->force_ = Vec3(0.0f);
+    component->torque_ = Vec3(0.0f);
     const btRigidBody& body = *entry->Body();
     const btTransform& transform = body.getWorldTransform();
     const Quat rotation = FromBt(transform.getRotation());
@@ -557,8 +648,10 @@ void PhysicsWorld::Impl::Step(float dt) {
   Simulate(dt);
   Sweep();
   WriteBack();
-  for (auto& entry : entries)
+  for (auto& entry : entries) {
     entry->stepStart = entry->object->getWorldTransform();
+    entry->fresh = false;
+  }
   pairs.Commit(started, ended);
   if (!owner.scene_.TearingDown()) Deliver();
 }
@@ -668,17 +761,18 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
                                             uint32_t excludedLayerMask) const {
   const float length = glm::length(direction);
   if (!(length > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
-  const float reach = std::min(maxDistance, kLongestRay);
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + direction / length * reach);
-  RayCallback callback(from, to, excludedLayerMask);
-  impl_->world.rayTest(from, to, callback);
-  if (!callback.hasHit()) return std::nullopt;
-  Collider* collider = EntryOf(callback.m_collisionObject)->collider;
-  const btVector3& normal = callback.m_hitNormalWorld;
-  return RayHit{FromBt(callback.m_hitPointWorld),
-                normal.length2() > 0 ? FromBt(normal.normalized()) : Vec3(0.0f),
-                callback.m_closestHitFraction * reach, collider, &collider->Object()};
+  const Vec3 unit = direction / length;
+  // An unlimited ray ends where it leaves the bounds of all colliders.
+  btVector3 low;
+  btVector3 high;
+  impl_->broadphase.getBroadphaseAabb(low, high);
+  const float inBounds =
+      ReachInBox(origin, unit, FromBt(low) - Vec3(1.0f), FromBt(high) + Vec3(1.0f));
+  if (inBounds < 0.0f) return std::nullopt;
+  const float reach = std::min(maxDistance, inBounds);
+  RayCallback callback(origin, unit, reach, excludedLayerMask);
+  impl_->broadphase.rayTest(ToBt(origin), ToBt(origin + unit * reach), callback);
+  return callback.nearest;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius) {

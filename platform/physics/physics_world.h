@@ -77,7 +77,7 @@ class PhysicsWorld final : public SceneSystem {
   void SyncTransforms();
 
   // The nearest collider along the ray, skipping objects whose layer is in `excludedLayerMask`
-  // (see LayerBit). An unlimited ray is cut at kLongestRay.
+  // (see LayerBit).
   std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction,
                                 float maxDistance = std::numeric_limits<float>::infinity(),
                                 uint32_t excludedLayerMask = 0) const;
@@ -86,10 +86,9 @@ class PhysicsWorld final : public SceneSystem {
                                 uint32_t excludedLayerMask = 0) const {
     return Raycast(ray.origin, ray.direction, maxDistance, excludedLayerMask);
   }
-  static constexpr float kLongestRay = 100000.0f;
 
   // Every collider, on any layer, whose surface touches or lies inside the sphere, in the
-  // colliders' creation order.
+  // colliders' creation order. Box edges count as rounded by Bullet's collision margin (0.04).
   std::vector<Collider*> OverlapSphere(Vec3 centre, float radius);
 
   // Colliders in the world now, and pairs touching as of the last step; for tests and dumps.

@@ -22,9 +22,10 @@ class RigidBody : public Behaviour {
   void SetVelocity(Vec3 velocity);
   // Radians per second about the world axes, as of the last physics step.
   Vec3 AngularVelocity() const { return angularVelocity_; }
-  // A force (newtons) acting on the centre of mass during the next physics step only.
+  // A force (newtons) on the centre of mass during the next physics step that moves the body
+  // only; forces added before that step add up.
   void AddForce(Vec3 force);
-  // A torque (newton metres, world axes) acting during the next physics step only.
+  // A torque (newton metres, world axes), applied like AddForce.
   void AddTorque(Vec3 torque);
 
   // Whether the body moves a collider now.

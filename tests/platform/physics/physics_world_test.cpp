@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvarra::test {
@@ -85,9 +86,9 @@ TEST_F(PhysicsQueries, RayTakesTheNearestColliderItMayHit) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->Name(), c.expected);
     EXPECT_EQ(hit->collider, hit->object->Get<Collider>());
-    EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
-    EXPECT_NEAR(hit->point.y, 10.0f - c.distance, 1e-3f);
-    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-5f);
+    EXPECT_NEAR(hit->point.y, 10.0f - c.distance, 1e-5f);
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-5f);
   }
 }
 
@@ -101,12 +102,12 @@ TEST_F(PhysicsQueries, RayFollowsTheObjectsRotationAndScale) {
   const auto top = Physics().Raycast(platform::Ray{{0, 10, 0}, {0, -1, 0}});
   ASSERT_TRUE(top);
   EXPECT_EQ(top->object, &pillar);
-  EXPECT_NEAR(top->distance, 8.0f, 1e-3f);
+  EXPECT_NEAR(top->distance, 8.0f, 1e-5f);
 
   const auto side = Physics().Raycast({10, 10, 0}, {0, -1, 0});
   ASSERT_TRUE(side);
   EXPECT_EQ(side->object, &slab);
-  EXPECT_NEAR(side->distance, 7.0f, 1e-3f);
+  EXPECT_NEAR(side->distance, 7.0f, 1e-5f);
 }
 
 TEST_F(PhysicsQueries, OverlapSphereTouchesSurfacesInCreationOrder) {
@@ -138,6 +139,24 @@ TEST_F(PhysicsQueries, OverlapSphereTouchesSurfacesInCreationOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.radius);
     EXPECT_EQ(Names(Physics().OverlapSphere({0, 0, 0}, c.radius)), c.expected);
+  }
+}
+
+TEST_F(PhysicsQueries, OverlapSphereNeedsTheShapesToTouchNotTheirBounds) {
+  // The box's nearest edge is 1.131 from the origin (1.148 once rounded by the collision
+  // margin); its bounds already overlap at 0.8.
+  Box("Corner", {1.8f, 1.8f, 0}, {2, 2, 2});
+  // A capsule as short as it is wide: a bead 1.497 away, its bounds' corner 1.414 away.
+  SceneObject& bead = world.Create("Bead");
+  bead.SetPosition({-1.2f, -1.2f, 0});
+  CapsuleCollider& capsule = bead.Add<CapsuleCollider>();
+  capsule.radius = 0.2f;
+  capsule.height = 0.4f;
+  world.Step();
+  for (const auto& [radius, expected] : std::vector<std::pair<float, std::vector<std::string>>>{
+           {1.12f, {}}, {1.16f, {"Corner"}}, {1.48f, {"Corner"}}, {1.51f, {"Corner", "Bead"}}}) {
+    SCOPED_TRACE(radius);
+    EXPECT_EQ(Names(Physics().OverlapSphere({0, 0, 0}, radius)), expected);
   }
 }
 

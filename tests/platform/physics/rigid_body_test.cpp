@@ -90,6 +90,29 @@ TEST_F(Bodies, FallingBodyLandsWithOneCollision) {
   }
 }
 
+TEST_F(Bodies, RollingAndSlidingBodiesCollideOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject&)> addCollider;
+  };
+  const Case cases[] = {
+      {"rolling sphere", [](SceneObject& o) { o.Add<SphereCollider>(); }},
+      {"sliding box", [](SceneObject& o) { o.Add<BoxCollider>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(world.engine.LoadScene("Empty"));
+    journal->clear();
+    Ground();
+    SceneObject& mover = Probed("Mover", {0, 1.0f, 0});
+    c.addCollider(mover);
+    mover.Add<RigidBody>().SetVelocity({4, 0, 1});
+    world.Step(300);
+    EXPECT_GT(mover.Position().x, 1.0f);
+    EXPECT_EQ(*journal, (Journal{"Ground:collision:Mover", "Mover:collision:Ground"}));
+  }
+}
+
 TEST_F(Bodies, GunHeadThrownOffAtRunTimeFallsAndTumbles) {
   Ground();
   SceneObject& tower = world.Create("Tower");
