@@ -1,0 +1,107 @@
+#pragma once
+// What the registry knows of a type: its designer-visible fields in declaration order, its
+// bindable operations, and how to make an instance. One description serves loading (fields set
+// from JSON), dumping (fields written as JSON) and calling operations by name.
+
+#include "platform/content/content_json.h"
+#include "platform/content/operation_argument.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class Behaviour;
+class CompileContext;
+class ContentLookup;
+class ObjectResolver;
+class SceneObject;
+
+// Components are added to scene objects; data types are assets of content/assets/ tables and
+// values held inside fields.
+enum class TypeKind { kComponent, kData };
+
+// A field value read from content, ready to be written into any number of instances.
+struct FieldSetter {
+  // Whether the value refers to objects of its file, which exist only once the whole file is
+  // built; such values are written after the file's objects all exist.
+  bool usesObjects = false;
+  // Writes the value into the instance (the registered type, not a base).
+  std::function<void(void* instance, const ObjectResolver& resolver)> assign;
+};
+
+struct FieldInfo {
+  std::string name;
+  // The value kind for "expected ..." in messages, e.g. "list of int".
+  std::string (*kindName)() = nullptr;
+  // Reads a JSON value of the field into a setter; returns the located message on failure.
+  std::function<std::optional<std::string>(const Json& value, CompileContext& context,
+                                           FieldSetter& out)>
+      compile;
+  // The instance's value as JSON.
+  std::function<Json(const void* instance, const ContentLookup* lookup)> dump;
+};
+
+struct OperationInfo {
+  std::string name;
+  ArgumentKind argument = ArgumentKind::kNone;
+  // Calls the operation on a component of the registered type with an argument of its kind.
+  std::function<void(Behaviour& component, const OperationArgument& argument)> call;
+};
+
+// An instance of a data type, deleted through its type.
+using DataHandle = std::unique_ptr<void, void (*)(void*)>;
+
+struct TypeInfo {
+  TypeInfo(std::string typeName, TypeKind typeKind, std::type_index cppType)
+      : name(std::move(typeName)), kind(typeKind), type(cppType) {}
+
+  std::string name;
+  TypeKind kind;
+  std::type_index type;
+  std::vector<FieldInfo> fields;  // declaration order
+  std::vector<OperationInfo> operations;
+
+  // Components: a new default-made component, and the instance a component of this type is.
+  std::unique_ptr<Behaviour> (*createComponent)() = nullptr;
+  void* (*componentInstance)(Behaviour& component) = nullptr;
+  const void* (*constComponentInstance)(const Behaviour& component) = nullptr;
+  // Data types: a new default-made instance.
+  DataHandle (*createData)() = nullptr;
+  // Data types that keep the name they were loaded under as an asset: stores it.
+  std::function<void(void* instance, const std::string& name)> setAssetName;
+
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  const OperationInfo* FindOperation(std::string_view operationName) const;
+  std::vector<std::string> FieldNames() const;
+  std::vector<std::string> OperationNames() const;
+  // Every field of the instance as a JSON object, in declaration order.
+  Json DumpFields(const void* instance, const ContentLookup* lookup) const;
+};
+
+// The first component on `object` whose type is exactly `type`, or nullptr.
+Behaviour* FindComponentOfType(const SceneObject& object, const TypeInfo& type);
+
+// An enumeration readable by name or by number.
+struct EnumInfo {
+  EnumInfo(std::string enumName, std::type_index cppType)
+      : name(std::move(enumName)), type(cppType) {}
+
+  std::string name;
+  std::type_index type;
+  std::vector<std::pair<std::string, int64_t>> values;  // declaration order
+
+  const std::string* NameOf(int64_t value) const;
+  std::optional<int64_t> ValueOf(std::string_view valueName) const;
+  // "Gun (0), Rocket (1)", for messages.
+  std::string Listing() const;
+};
+
+}  // namespace platform

@@ -1,0 +1,274 @@
+#pragma once
+// Registration of a type with the content registry, written once beside the type in its .cpp:
+//
+//   KELVARRA_REGISTER_TYPE(Platform) {
+//     t.Field("HaveBonus", &Platform::HaveBonus);
+//     t.Field("Multiplier", &Platform::Multiplier);
+//     t.Operation("TakeBonus", &Platform::TakeBonus);      // void TakeBonus(int)
+//     t.Operation("ChangeColor", &Platform::ChangeColor);  // void ChangeColor()
+//   }
+//
+// Behaviours become components; any other class becomes a data type, usable as an asset of the
+// content/assets/ tables (`const Material*` fields) and as a value inside fields. Enumerations
+// register their names:
+//
+//   KELVARRA_REGISTER_ENUM(TowerAttackType) {
+//     e.Value("Gun", TowerAttackType::kGun);
+//     e.Value("Rocket", TowerAttackType::kRocket);
+//   }
+//
+// Write the macro inside the type's namespace; the registered name is the type's name as
+// written. The registration is a static object that nothing references, so the library holding
+// it must be linked whole (platform/CMakeLists.txt does this for every engine module; a game
+// library is linked with $<LINK_LIBRARY:WHOLE_ARCHIVE,...> the same way).
+
+#include "platform/content/type_info.h"
+#include "platform/content/type_registry.h"
+#include "platform/content/value_codec.h"
+#include "platform/core/behaviour.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace platform {
+
+namespace registrar_detail {
+
+[[noreturn]] inline void Refuse(const std::string& type, const std::string& message) {
+  std::fprintf(stderr, "TypeRegistry: %s: %s\n", type.c_str(), message.c_str());
+  std::abort();
+}
+
+template <class... A>
+struct OnlyArgument {
+  using type = void;
+};
+template <class A>
+struct OnlyArgument<A> {
+  using type = std::remove_cvref_t<A>;
+};
+
+template <class A>
+constexpr ArgumentKind ArgumentKindOf() {
+  if constexpr (std::is_same_v<A, int>) {
+    return ArgumentKind::kInt;
+  } else if constexpr (std::is_same_v<A, float> || std::is_same_v<A, double>) {
+    return ArgumentKind::kFloat;
+  } else if constexpr (std::is_same_v<A, bool>) {
+    return ArgumentKind::kBool;
+  } else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>) {
+    return ArgumentKind::kString;
+  } else {
+    static_assert(!sizeof(A), "an operation's argument is an int, float, bool or string");
+  }
+}
+
+template <class A>
+A ArgumentAs(const OperationArgument& argument) {
+  if constexpr (std::is_same_v<A, double>) {
+    return std::get<float>(argument);
+  } else if constexpr (std::is_same_v<A, std::string_view>) {
+    return std::get<std::string>(argument);
+  } else {
+    return std::get<A>(argument);
+  }
+}
+
+}  // namespace registrar_detail
+
+// Collects a type's fields and operations; the describing block receives it as `t`.
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  // A designer-visible field held as a member of T or of a base of T.
+  template <class C, class F>
+  requires(!std::is_function_v<F> && std::is_base_of_v<C, T>) TypeBuilder& Field(std::string name,
+                                                                                 F C::*member) {
+    using Codec = ValueCodec<F>;
+    FieldInfo field;
+    field.name = std::move(name);
+    field.kindName = &Codec::KindName;
+    field.compile = [member](const Json& value, CompileContext& context,
+                             FieldSetter& out) -> std::optional<std::string> {
+      typename Codec::Compiled compiled{};
+      if (auto error = Codec::Compile(value, context, compiled)) return error;
+      out.usesObjects = Codec::UsesObjects(compiled);
+      out.assign = [member, compiled = std::move(compiled)](void* instance,
+                                                            const ObjectResolver& resolver) {
+        Codec::Assign(compiled, static_cast<T*>(instance)->*member, resolver);
+      };
+      return std::nullopt;
+    };
+    field.dump = [member](const void* instance, const ContentLookup* lookup) {
+      return Codec::Dump(static_cast<const T*>(instance)->*member, lookup);
+    };
+    return AddField(std::move(field));
+  }
+
+  // A field read and written through functions: `get(const T&)` returns the value, `set(T&,
+  // value)` stores it (for types that keep their state private).
+  template <class Get, class Set>
+  TypeBuilder& Field(std::string name, Get get, Set set) {
+    using F = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+    using Codec = ValueCodec<F>;
+    FieldInfo field;
+    field.name = std::move(name);
+    field.kindName = &Codec::KindName;
+    field.compile = [set](const Json& value, CompileContext& context,
+                          FieldSetter& out) -> std::optional<std::string> {
+      typename Codec::Compiled compiled{};
+      if (auto error = Codec::Compile(value, context, compiled)) return error;
+      out.usesObjects = Codec::UsesObjects(compiled);
+      out.assign = [set, compiled = std::move(compiled)](void* instance,
+                                                         const ObjectResolver& resolver) {
+        F written{};
+        Codec::Assign(compiled, written, resolver);
+        std::invoke(set, *static_cast<T*>(instance), std::move(written));
+      };
+      return std::nullopt;
+    };
+    field.dump = [get](const void* instance, const ContentLookup* lookup) {
+      return Codec::Dump(std::invoke(get, *static_cast<const T*>(instance)), lookup);
+    };
+    return AddField(std::move(field));
+  }
+
+  // A bindable operation: a member function taking nothing or one int, float, bool or string;
+  // a result is ignored.
+  template <class C, class R, class... A>
+  requires std::is_base_of_v<C, T> TypeBuilder& Operation(std::string name, R (C::*method)(A...)) {
+    return AddOperation<A...>(std::move(name),
+                              [method](T& self, auto&&... args) { (self.*method)(args...); });
+  }
+  template <class C, class R, class... A>
+  requires std::is_base_of_v<C, T> TypeBuilder& Operation(std::string name,
+                                                          R (C::*method)(A...) const) {
+    return AddOperation<A...>(std::move(name),
+                              [method](T& self, auto&&... args) { (self.*method)(args...); });
+  }
+
+  // For a data type that keeps the name it is loaded under as an asset, the member to store it.
+  template <class C>
+  requires std::is_base_of_v<C, T> TypeBuilder& AssetName(std::string C::*member) {
+    info_.setAssetName = [member](void* instance, const std::string& name) {
+      static_cast<T*>(instance)->*member = name;
+    };
+    return *this;
+  }
+
+ private:
+  TypeBuilder& AddField(FieldInfo field) {
+    if (info_.FindField(field.name)) {
+      registrar_detail::Refuse(info_.name, "two fields named \"" + field.name + "\"");
+    }
+    if (info_.kind == TypeKind::kComponent && (field.name == "type" || field.name == "enabled")) {
+      registrar_detail::Refuse(info_.name, "\"" + field.name + "\" is a reserved key");
+    }
+    info_.fields.push_back(std::move(field));
+    return *this;
+  }
+
+  template <class... A, class Invoke>
+  TypeBuilder& AddOperation(std::string name, Invoke invoke) {
+    static_assert(std::is_base_of_v<Behaviour, T>, "operations belong to components");
+    static_assert(sizeof...(A) <= 1, "an operation takes no argument or one");
+    if (info_.FindOperation(name)) {
+      registrar_detail::Refuse(info_.name, "two operations named \"" + name + "\"");
+    }
+    OperationInfo operation;
+    operation.name = std::move(name);
+    if constexpr (sizeof...(A) == 0) {
+      operation.call = [invoke](Behaviour& component, const OperationArgument&) {
+        invoke(static_cast<T&>(component));
+      };
+    } else {
+      using Argument = typename registrar_detail::OnlyArgument<A...>::type;
+      operation.argument = registrar_detail::ArgumentKindOf<Argument>();
+      operation.call = [invoke](Behaviour& component, const OperationArgument& argument) {
+        invoke(static_cast<T&>(component), registrar_detail::ArgumentAs<Argument>(argument));
+      };
+    }
+    info_.operations.push_back(std::move(operation));
+    return *this;
+  }
+
+  TypeInfo& info_;
+};
+
+// Registers T under `name` when constructed; `describe` fills in its fields and operations.
+template <class T>
+class TypeRegistrar {
+ public:
+  template <class Describe>
+  TypeRegistrar(std::string name, Describe describe) {
+    static_assert(std::is_default_constructible_v<T> && !std::is_abstract_v<T>,
+                  "registered types are made by content: they need a default constructor");
+    constexpr bool kComponent = std::is_base_of_v<Behaviour, T>;
+    TypeInfo info(std::move(name), kComponent ? TypeKind::kComponent : TypeKind::kData, typeid(T));
+    if constexpr (kComponent) {
+      info.createComponent = []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); };
+      info.componentInstance = [](Behaviour& component) -> void* {
+        return static_cast<T*>(&component);
+      };
+      info.constComponentInstance = [](const Behaviour& component) -> const void* {
+        return static_cast<const T*>(&component);
+      };
+    } else {
+      info.createData = []() -> DataHandle {
+        return DataHandle(new T(), [](void* instance) { delete static_cast<T*>(instance); });
+      };
+    }
+    TypeBuilder<T> builder(info);
+    describe(builder);
+    TypeRegistry::Global().Add(std::move(info));
+  }
+};
+
+// Collects an enumeration's names; the describing block receives it as `e`.
+template <class E>
+class EnumBuilder {
+ public:
+  explicit EnumBuilder(EnumInfo& info) : info_(info) {}
+  EnumBuilder& Value(std::string name, E value) {
+    info_.values.emplace_back(std::move(name), static_cast<int64_t>(value));
+    return *this;
+  }
+
+ private:
+  EnumInfo& info_;
+};
+
+template <class E>
+class EnumRegistrar {
+ public:
+  template <class Describe>
+  EnumRegistrar(std::string name, Describe describe) {
+    static_assert(std::is_enum_v<E>);
+    EnumInfo info(std::move(name), typeid(E));
+    EnumBuilder<E> builder(info);
+    describe(builder);
+    TypeRegistry::Global().AddEnum(std::move(info));
+  }
+};
+
+}  // namespace platform
+
+#define KELVARRA_REGISTER_TYPE(Type)                                                             \
+  static void KelvarraDescribe##Type([[maybe_unused]] ::platform::TypeBuilder<Type>& t);         \
+  static const ::platform::TypeRegistrar<Type> kelvarraRegistrar##Type(#Type,                    \
+                                                                       &KelvarraDescribe##Type); \
+  static void KelvarraDescribe##Type([[maybe_unused]] ::platform::TypeBuilder<Type>& t)
+
+#define KELVARRA_REGISTER_ENUM(Type)                                                             \
+  static void KelvarraDescribe##Type([[maybe_unused]] ::platform::EnumBuilder<Type>& e);         \
+  static const ::platform::EnumRegistrar<Type> kelvarraRegistrar##Type(#Type,                    \
+                                                                       &KelvarraDescribe##Type); \
+  static void KelvarraDescribe##Type([[maybe_unused]] ::platform::EnumBuilder<Type>& e)
