@@ -51,6 +51,11 @@ Quat FromBt(const btQuaternion& q) {
 
 using PairKind = ContactPairs::Kind;
 
+// `value`, raised to `floor` when below it or not a number.
+float AtLeast(float value, float floor) {
+  return value >= floor ? value : floor;
+}
+
 }  // namespace
 
 // A collider's shape in world units, what its Bullet shape is built from.
@@ -117,17 +122,18 @@ ScaledShape ScaleShape(const Collider& collider, Vec3 lossyScale) {
   shape.offset = collider.centre * lossyScale;
   switch (local.kind) {
     case ColliderShape::Kind::kBox:
-      shape.extents = glm::max(glm::abs(local.size) * scale * 0.5f, Vec3(kMinExtent));
+      for (int axis = 0; axis < 3; ++axis) {
+        shape.extents[axis] = AtLeast(std::abs(local.size[axis]) * scale[axis] * 0.5f, kMinExtent);
+      }
       break;
     case ColliderShape::Kind::kSphere:
       shape.extents.x =
-          std::max(std::abs(local.radius) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
+          AtLeast(std::abs(local.radius) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
       break;
     case ColliderShape::Kind::kCapsule: {
-      const float radius =
-          std::max(std::abs(local.radius) * std::max(scale.x, scale.z), kMinExtent);
+      const float radius = AtLeast(std::abs(local.radius) * std::max(scale.x, scale.z), kMinExtent);
       shape.extents.x = radius;
-      shape.extents.y = std::max(std::abs(local.height) * scale.y - 2.0f * radius, 0.0f);
+      shape.extents.y = AtLeast(std::abs(local.height) * scale.y - 2.0f * radius, 0.0f);
       break;
     }
   }
@@ -432,7 +438,7 @@ void PhysicsWorld::Impl::Rebuild(ColliderEntry& entry, const ScaledShape& shape,
   entry.fresh = true;
 
   if (RigidBody* component = entry.body) {
-    const float mass = std::max(component->mass, kMinMass);
+    const float mass = AtLeast(component->mass, kMinMass);
     btVector3 inertia(0, 0, 0);
     entry.btShape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, entry.btShape.get(), inertia);
@@ -534,7 +540,7 @@ void PhysicsWorld::Impl::ApplyBodyInputs() {
     ColliderEntry* entry = component->bound_;
     if (!entry) continue;
     btRigidBody& body = *entry->Body();
-    const float mass = std::max(component->mass, kMinMass);
+    const float mass = AtLeast(component->mass, kMinMass);
     if (mass != entry->mass) {
       btVector3 inertia(0, 0, 0);
       entry->btShape->calculateLocalInertia(mass, inertia);

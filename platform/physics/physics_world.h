@@ -11,7 +11,8 @@
 //    continuous collision detection against solid colliders; their objects take the result.
 // 4. A collider that moved farther than its own smallest half-extent during the step is swept
 //    from its previous placement to its new one, so that a fast projectile still touches a
-//    trigger or collider that lies between two frames (the others stand where they are now).
+//    trigger or collider that lies between two frames (the others stand where they are now). A
+//    jump made by code is swept too; a collider taken out of the world and back is not.
 // 5. Events go to every behaviour of both objects: first the trigger pairs that ended
 //    (OnTriggerLeave), then the trigger pairs that began (OnTriggerEnter), then the new contacts
 //    of a body with a solid collider (OnCollision). Within each group pairs go in the order of
@@ -21,14 +22,15 @@
 //
 // Events are taken as a snapshot; an enter or collision whose sides have left the world, been
 // marked for destruction or stopped touching in the meantime is dropped, so handlers may destroy
-// objects, disable colliders or add new ones. A collider that leaves the world (disabled, object
-// deactivated or destroyed) first tells every side of its trigger pairs that heard the enter of
-// the leave, except while the scene is torn down. A step of zero seconds (a paused game) places
-// the colliders but neither moves bodies nor reports anything.
+// objects, disable colliders or add new ones. When a collider leaves the world (disabled, its
+// object deactivated or destroyed), each side of its trigger pairs that was told of the enter is
+// told of the leave at once, except while the scene is torn down. A step of zero seconds (a
+// paused game) places the colliders but neither moves bodies nor reports anything.
 //
 // Queries see the colliders where the last step (or their joining the world) put them; call
 // SyncTransforms() first to see objects moved since. They skip colliders that are not in the
-// world and those of objects marked for destruction, and include triggers.
+// world and those of objects marked for destruction, and include triggers. Rays are tested
+// against the exact shapes.
 
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
