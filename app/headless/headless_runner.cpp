@@ -1,0 +1,207 @@
+#include "app/headless/headless_runner.h"
+
+#include "app/headless/script.h"
+#include "app/headless/state_dump.h"
+#include "platform/content/operation_call.h"
+#include "platform/content/type_registry.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
+#include "platform/storage/file_io.h"
+#include "platform/ui/button.h"
+
+#include <fstream>
+#include <typeindex>
+
+namespace app {
+
+namespace {
+
+// Runs one script against the game; each failure names the script line.
+class ScriptRunner {
+ public:
+  ScriptRunner(GameApp& app, const HeadlessOptions& options, std::string scriptName)
+      : app_(app), engine_(app.Engine()), options_(options), scriptName_(std::move(scriptName)) {}
+
+  // Returns an exit code.
+  int Run(const Script& script) {
+    for (const ScriptLine& line : script.lines) {
+      line_ = line.number;
+      if (auto code = std::visit([this](const auto& command) { return Do(command); }, line.command);
+          code != kExitDone) {
+        return code;
+      }
+      if (quit_) break;
+    }
+    return kExitDone;
+  }
+
+  int Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      engine_.Step(options_.dt);
+      if (engine_.LoadError()) return kExitGameFailure;  // logged by the engine
+    }
+    return kExitDone;
+  }
+
+  bool Quit() const { return quit_; }
+
+ private:
+  int Fail(const std::string& message) {
+    platform::log::Error("{}:{}: {}", scriptName_, line_, message);
+    return kExitUsage;
+  }
+  platform::Input& Input() { return engine_.Service<platform::Input>(); }
+
+  int Do(const FramesCommand& c) { return Step(c.frames); }
+
+  int Do(const SecondsCommand& c) {
+    const double target = engine_.GetClock().Time() + c.seconds;
+    while (engine_.GetClock().Time() < target - 1e-9) {
+      if (engine_.GetClock().TimeScale() == 0.0f) {
+        return Fail("seconds: the time scale is 0, so game time does not pass");
+      }
+      if (int code = Step(1); code != kExitDone) return code;
+    }
+    return kExitDone;
+  }
+
+  // A tap takes two frames: one with the touch down, one with it released.
+  int Do(const TapCommand& c) { return Tap(c.pixels); }
+
+  int Do(const TapWorldCommand& c) {
+    platform::Camera* camera =
+        engine_.ActiveScene().System<platform::RenderSettings>().MainCamera();
+    if (!camera) return Fail("tap-world: the scene has no active camera");
+    const platform::Vec3 screen = camera->WorldToScreenPoint(c.world, Input().ScreenSize());
+    if (screen.z <= 0.0f) return Fail("tap-world: the point is behind the camera");
+    return Tap({screen.x, screen.y});
+  }
+
+  int Tap(platform::Vec2 pixels) {
+    Input().PressPrimary(pixels);
+    if (int code = Step(1); code != kExitDone) return code;
+    Input().ReleasePrimary(pixels);
+    return Step(1);
+  }
+
+  // Press, FRAMES frames of even movement, release: FRAMES + 2 frames in all.
+  int Do(const DragCommand& c) {
+    Input().PressPrimary(c.from);
+    if (int code = Step(1); code != kExitDone) return code;
+    for (int i = 1; i <= c.frames; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(c.frames);
+      Input().MovePrimary(c.from + (c.to - c.from) * t);
+      if (int code = Step(1); code != kExitDone) return code;
+    }
+    Input().ReleasePrimary(c.to);
+    return Step(1);
+  }
+
+  int Do(const PressCommand& c) {
+    platform::SceneObject* object = engine_.ActiveScene().FindObject(c.path);
+    if (!object) return Fail("press: no object at \"" + c.path + "\"");
+    if (!platform::PressButton(*object)) {
+      return Fail("press: \"" + c.path + "\" has no shown, interactable button");
+    }
+    return kExitDone;
+  }
+
+  int Do(const CallCommand& c) {
+    platform::Behaviour* target = FindTarget(c.target);
+    if (!target) return Fail("call: no active component matches \"" + c.target + "\"");
+    std::optional<std::string_view> argument;
+    if (c.argument) argument = *c.argument;
+    if (auto error = platform::CallOperation(*target, c.operation, argument)) {
+      return Fail("call: " + *error);
+    }
+    return kExitDone;
+  }
+
+  int Do(const AppPauseCommand& c) {
+    engine_.AppPause(c.paused);
+    return kExitDone;
+  }
+
+  int Do(const QuitCommand&) {
+    quit_ = true;
+    return kExitDone;
+  }
+
+  int Do(const DumpCommand& c) {
+    if (!WriteDump(c.file)) return Fail("dump: cannot write \"" + c.file + "\"");
+    return kExitDone;
+  }
+
+  // "Type": the first active component of that type in creation order; "path:Type": the
+  // component of that type on the object at path.
+  platform::Behaviour* FindTarget(const std::string& target) {
+    const size_t colon = target.rfind(':');
+    const std::string type = colon == std::string::npos ? target : target.substr(colon + 1);
+    auto matches = [&](const platform::Behaviour& component) {
+      return platform::TypeLabel(std::type_index(typeid(component))) == type;
+    };
+    if (colon == std::string::npos) {
+      for (platform::Behaviour* component : engine_.ActiveScene().FindAll<platform::Behaviour>()) {
+        if (matches(*component)) return component;
+      }
+      return nullptr;
+    }
+    platform::SceneObject* object = engine_.ActiveScene().FindObject(target.substr(0, colon));
+    if (!object) return nullptr;
+    for (const auto& component : object->Components()) {
+      if (matches(*component)) return component.get();
+    }
+    return nullptr;
+  }
+
+ public:
+  bool WriteDump(const std::string& file) {
+    return platform::WriteFileAtomic(file, StateDump(engine_, app_.DataDir(), &app_.Content()));
+  }
+
+ private:
+  GameApp& app_;
+  platform::Engine& engine_;
+  const HeadlessOptions& options_;
+  std::string scriptName_;
+  int line_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace
+
+int RunHeadless(GameApp& app, const HeadlessOptions& options) {
+  Script script;
+  std::string scriptName = "script";
+  if (options.scriptFile) {
+    scriptName = *options.scriptFile;
+    auto text = platform::ReadFile(*options.scriptFile);
+    if (!text) {
+      platform::log::Error("{}: cannot read the script", *options.scriptFile);
+      return kExitUsage;
+    }
+    auto parsed = ParseScript(*text, scriptName);
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+      platform::log::Error("{}", *error);
+      return kExitUsage;
+    }
+    script = std::move(std::get<Script>(parsed));
+  }
+
+  app.Engine().Service<platform::Input>().SetScreenSize({1080.0f, 1920.0f});
+  ScriptRunner runner(app, options, scriptName);
+  int code = runner.Run(script);
+  if (code == kExitDone && !runner.Quit() && options.frames) code = runner.Step(*options.frames);
+  // The run ends as the application does: with the quit hook.
+  app.Engine().AppQuit();
+  if (options.dumpFile && !runner.WriteDump(*options.dumpFile)) {
+    platform::log::Error("{}: cannot write the dump", *options.dumpFile);
+    if (code == kExitDone) code = kExitGameFailure;
+  }
+  return code;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// The headless runner: the game at a fixed time step on a virtual 1080 x 1920 screen, driven
+// by a script of inputs and checks, ending with an optional state dump.
+
+#include "app/runtime/game_app.h"
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct HeadlessOptions {
+  // Seconds per frame.
+  float dt = 1.0f / 60.0f;
+  // Frames to run after the script (or alone).
+  std::optional<int> frames;
+  std::optional<std::string> scriptFile;
+  std::optional<std::string> dumpFile;
+};
+
+// Exit codes of a run.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitGameFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs the game; returns an exit code (errors are logged).
+int RunHeadless(GameApp& app, const HeadlessOptions& options);
+
+}  // namespace app

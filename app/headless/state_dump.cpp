@@ -1,0 +1,91 @@
+#include "app/headless/state_dump.h"
+
+#include "platform/content/object_dump.h"
+#include "platform/core/scene.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/json.h"
+#include "platform/storage/prefs_store.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+using platform::Json;
+
+// A float as the shortest decimal that reads back to it (0.05f dumps as 0.05).
+Json ShortFloat(float value) {
+  char text[32];
+  auto result = std::to_chars(text, text + sizeof(text), value);
+  return std::stod(std::string(text, result.ptr));
+}
+
+Json Vec3Json(platform::Vec3 v) {
+  return Json::array({ShortFloat(v.x), ShortFloat(v.y), ShortFloat(v.z)});
+}
+
+Json PrefsJson(const platform::PrefsStore& prefs) {
+  Json out = Json::object();
+  for (const platform::PrefsEntry& entry : prefs.Entries()) {
+    Json value = Json::object();
+    if (entry.type == platform::PrefsType::Int) {
+      value["type"] = "int";
+      value["value"] = entry.intValue;
+    } else {
+      value["type"] = "float";
+      value["value"] = ShortFloat(entry.floatValue);
+    }
+    out[entry.key] = std::move(value);
+  }
+  return out;
+}
+
+Json FileJson(const std::filesystem::path& path) {
+  if (!platform::FileExists(path)) return nullptr;
+  auto text = platform::ReadFile(path);
+  return text ? Json(*text) : Json(nullptr);
+}
+
+Json ObjectJson(const platform::SceneObject& object, const platform::ContentLookup* lookup) {
+  Json out = Json::object();
+  out["path"] = object.Path();
+  out["active"] = object.ActiveSelf();
+  out["position"] = Vec3Json(object.Position());
+  Json components = Json::object();
+  for (const auto& component : object.Components()) {
+    Json fields = platform::DumpComponent(*component, lookup);
+    const std::string type = fields.value("type", std::string("?"));
+    fields.erase("type");
+    // A second component of the same type on one object gets a numbered key.
+    std::string key = type;
+    for (int n = 2; components.contains(key); ++n)
+      key = type + "#" + std::to_string(n);
+    components[key] = std::move(fields);
+  }
+  out["components"] = std::move(components);
+  return out;
+}
+
+}  // namespace
+
+std::string StateDump(platform::Engine& engine, const std::filesystem::path& dataDir,
+                      const platform::ContentLookup* lookup) {
+  Json dump = Json::object();
+  dump["frame"] = engine.GetClock().FrameCount();
+  dump["time"] = engine.GetClock().Time();
+  dump["scene"] = engine.ActiveSceneName();
+  if (auto* prefs = engine.FindService<platform::PrefsStore>()) dump["prefs"] = PrefsJson(*prefs);
+  Json files = Json::object();
+  for (const char* name : {"Save.txt", "SaveTasks.txt"})
+    files[name] = FileJson(dataDir / name);
+  dump["files"] = std::move(files);
+  Json objects = Json::array();
+  for (const platform::SceneObject* object : engine.ActiveScene().Objects()) {
+    objects.push_back(ObjectJson(*object, lookup));
+  }
+  dump["objects"] = std::move(objects);
+  return dump.dump(2) + "\n";
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#include "app/runtime/game_app.h"
+
+#include "app/runtime/engine_services.h"
+#include "platform/render/render_settings.h"
+#include "platform/services/analytics.h"
+#include "platform/storage/data_dir.h"
+
+namespace app {
+
+std::variant<std::unique_ptr<GameApp>, std::string> GameApp::Create(const GameOptions& options) {
+  std::unique_ptr<GameApp> app(new GameApp());
+
+  platform::DataDirResult dataDir = platform::ResolveDataDir(options.dataDir);
+  if (!dataDir.Ok()) return dataDir.error;
+  app->dataDir_ = dataDir.path;
+
+  app->content_ = std::make_unique<platform::ContentLibrary>(options.contentDir);
+  if (const auto& error = app->content_->LoadError()) return *error;
+  app->content_->SetRenderSettingsHook(
+      [](platform::Scene& scene, const platform::SceneRenderSettings& settings) {
+        if (settings.fog) scene.System<platform::RenderSettings>().fogColor = *settings.fog;
+      });
+
+  app->engine_ = std::make_unique<platform::Engine>(options.seed);
+  platform::Engine& engine = *app->engine_;
+  AddEngineServices(engine, app->dataDir_);
+  engine.SetSceneLoader(app->content_->SceneLoader());
+  engine.Service<platform::Analytics>().Initialise();
+
+  std::string scene = options.scene;
+  if (scene.empty()) {
+    const auto& settings = app->content_->Settings();
+    scene = settings.contains("bootScene") && settings["bootScene"].is_string()
+                ? settings["bootScene"].get<std::string>()
+                : kDefaultBootScene;
+  }
+  if (auto error = engine.LoadScene(scene)) return *error;
+  return app;
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// GameApp: one run of the game, put together the same way for both front ends: the data
+// directory, the engine with its services, the content library and the first scene.
+
+#include "platform/content/content_library.h"
+#include "platform/core/engine.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace app {
+
+struct GameOptions {
+  // --data-dir; none resolves the default location.
+  std::optional<std::string> dataDir;
+  uint64_t seed = 1;
+  // The designer data; the repository's content/ by default.
+  std::filesystem::path contentDir = KELVARRA_CONTENT_DIR;
+  // The scene to start in; empty starts at the boot scene that content/settings.json names.
+  std::string scene;
+};
+
+class GameApp {
+ public:
+  // The ready game, or one message naming what failed (data directory, content, scene).
+  static std::variant<std::unique_ptr<GameApp>, std::string> Create(const GameOptions& options);
+
+  platform::Engine& Engine() { return *engine_; }
+  const platform::ContentLibrary& Content() const { return *content_; }
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+
+ private:
+  GameApp() = default;
+
+  std::filesystem::path dataDir_;
+  // The content outlives the engine: scenes point at its templates and assets.
+  std::unique_ptr<platform::ContentLibrary> content_;
+  std::unique_ptr<platform::Engine> engine_;
+};
+
+// The boot scene's name when content/settings.json names none.
+inline constexpr const char* kDefaultBootScene = "Boot";
+
+}  // namespace app
