@@ -68,7 +68,7 @@ std::optional<std::string> ObjectCompiler::Compile(const Json& json, const std::
                                                    size_t index, ObjectPlan& out,
                                                    const std::string& defaultName) {
   const std::string outerPath = context_.ObjectPath();
-  const auto written = json.is_object() ? json.find("name") : json.end();
+  const auto written = json.find("name");
   const bool named = written != json.end() && written->is_string();
   context_.SetObjectPath(named ? ChildPath(parentPath, written->get<std::string>())
                                : IndexPath(parentPath, index));
@@ -76,27 +76,29 @@ std::optional<std::string> ObjectCompiler::Compile(const Json& json, const std::
   if (!json.is_object()) {
     error = context_.Mismatch("an object", json);
   } else if (json.contains("template")) {
-    error = CheckKeys(json, kInstanceKeys, context_);
-    if (!error) error = CompileInstance(json, parentPath, out);
+    error = CompileInstance(json, parentPath, out);
   } else {
-    error = CheckKeys(json, kObjectKeys, context_);
-    if (!error) error = CompileName(json, defaultName, out.name);
-    const std::string path = ChildPath(parentPath, out.name);
-    if (!error) {
-      context_.SetObjectPath(path);
-      error = CompileTransform(json, out);
-    }
-    if (!error) error = CompileComponents(json, out);
-    if (!error) {
-      std::vector<const TypeInfo*> types;
-      for (const ComponentPlan& component : out.components)
-        types.push_back(component.type);
-      context_.Outline()->Add(path, std::move(types));
-      error = CompileChildren(json, path, out);
-    }
+    error = CompilePlain(json, parentPath, defaultName, out);
   }
   context_.SetObjectPath(outerPath);
   return error;
+}
+
+std::optional<std::string> ObjectCompiler::CompilePlain(const Json& json,
+                                                        const std::string& parentPath,
+                                                        const std::string& defaultName,
+                                                        ObjectPlan& out) {
+  if (auto error = CheckKeys(json, kObjectKeys, context_)) return error;
+  if (auto error = CompileName(json, defaultName, out.name)) return error;
+  const std::string path = ChildPath(parentPath, out.name);
+  context_.SetObjectPath(path);
+  if (auto error = CompileTransform(json, out)) return error;
+  if (auto error = CompileComponents(json, out)) return error;
+  std::vector<const TypeInfo*> types;
+  for (const ComponentPlan& component : out.components)
+    types.push_back(component.type);
+  context_.Outline()->Add(path, std::move(types));
+  return CompileChildren(json, path, out);
 }
 
 std::optional<std::string> ObjectCompiler::CompileName(const Json& json,
@@ -180,6 +182,7 @@ std::optional<std::string> ObjectCompiler::CompileChildren(const Json& json,
 std::optional<std::string> ObjectCompiler::CompileInstance(const Json& json,
                                                            const std::string& parentPath,
                                                            ObjectPlan& out) {
+  if (auto error = CheckKeys(json, kInstanceKeys, context_)) return error;
   const Json& templateName = json.at("template");
   if (!templateName.is_string()) {
     CompileContext::FieldScope scope(context_, "template");

@@ -37,6 +37,8 @@ class ObjectCompiler {
                                      ObjectPlan& out, const std::string& defaultName = {});
 
  private:
+  std::optional<std::string> CompilePlain(const Json& json, const std::string& parentPath,
+                                          const std::string& defaultName, ObjectPlan& out);
   std::optional<std::string> CompileName(const Json& json, const std::string& defaultName,
                                          std::string& out);
   std::optional<std::string> CompileTransform(const Json& json, ObjectPlan& out);

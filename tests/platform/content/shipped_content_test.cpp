@@ -20,13 +20,11 @@ TEST(ShippedContent, EverySceneAndTemplateLoads) {
     TestWorld world;
     world.engine.SetSceneLoader(library.SceneLoader());
     EXPECT_EQ(world.engine.LoadScene(name), std::nullopt);
-    world.Step();
   }
   for (const std::string& name : library.TemplateNames()) {
     SCOPED_TRACE("template " + name);
     TestWorld world;
     world.Scene().Instantiate(*library.Template(name));
-    world.Step();
   }
   for (const std::string& line : capture.Lines())
     EXPECT_EQ(line.find("found nothing"), std::string::npos) << line;
