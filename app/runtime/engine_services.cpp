@@ -5,6 +5,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/attribution.h"
 #include "platform/services/haptics.h"
+#include "platform/storage/data_dir.h"
 #include "platform/storage/prefs_store.h"
 
 namespace app {
@@ -12,6 +13,7 @@ namespace app {
 void AddEngineServices(platform::Engine& engine, const std::filesystem::path& dataDir) {
   // Input comes first: its frame-begin hook is frame step 1. The store comes last, so that its
   // frame-end flush sees everything the frame wrote.
+  engine.AddService<platform::DataDirectory>(dataDir);
   engine.AddService<platform::Input>();
   engine.AddService<platform::Audio>();
   engine.AddService<platform::Haptics>(&engine.GetClock());

@@ -1,5 +1,6 @@
 #include "game/flow/ui.h"
 
+#include "game/board/save_system.h"
 #include "game/flow/keys.h"
 #include "game/flow/progress.h"
 #include "platform/audio/audio.h"
@@ -118,6 +119,39 @@ void UI::UpdateTowerCost(int cost) {
   Progress(*this).SetInt(keys::kTowerSpawnCost, cost);
 }
 
+void UI::Victory() {
+  platform::PrefsStore& progress = Progress(*this);
+  isVictory = true;
+  if (ExecuteOnce) {
+    GetEngine().Service<platform::Analytics>().ProgressionEvent(
+        platform::ProgressionStatus::Complete, LevelName(progress));
+    ExecuteOnce = false;
+  }
+  progress.SetInt(keys::kLevel, progress.GetInt(keys::kLevel, 1) + 1);
+  progress.SetInt(keys::kBossLevel, progress.GetInt(keys::kBossLevel, 1) + 1);
+  if (SaveSystem::instance) SaveSystem::instance->SaveData();
+  Show(VictoryCanvas, true);
+  OnVictoryEvent.Invoke();
+  OnFailEvent.Invoke();
+}
+
+void UI::Fail() {
+  platform::PrefsStore& progress = Progress(*this);
+  isFail = true;
+  if (SaveSystem::instance) SaveSystem::instance->SaveData();
+  Show(FailCanvas, true);
+  OnFail.Invoke();
+  OnFailEvent.Invoke();
+  const int32_t health = progress.GetInt(keys::kEnemyHeath, 20);
+  const int32_t lost = platform::RoundToInt(static_cast<float>(health) * 0.4f);
+  progress.SetInt(keys::kEnemyHeath, platform::Clamp(health - lost, 20, 100000));
+  if (ExecuteOnce) {
+    GetEngine().Service<platform::Analytics>().ProgressionEvent(platform::ProgressionStatus::Fail,
+                                                                LevelName(progress));
+    ExecuteOnce = false;
+  }
+}
+
 void GameStart::OnStart() {
   if (UI* ui = Get<UI>()) ui->StartGame();
 }
@@ -153,6 +187,8 @@ KELVARRA_REGISTER_TYPE(UI) {
   t.Operation("SceneReset", &UI::SceneReset);
   t.Operation("Sound_Off_On", &UI::Sound_Off_On);
   t.Operation("Vibration_On_off", &UI::Vibration_On_off);
+  t.Operation("Victory", &UI::Victory);
+  t.Operation("Fail", &UI::Fail);
 }
 
 KELVARRA_REGISTER_TYPE(GameStart) {}

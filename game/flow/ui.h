@@ -64,6 +64,9 @@ class UI : public platform::Behaviour {
   void SceneReset();
   void Sound_Off_On();
   void Vibration_On_off();
+  // The level's end, won or lost; every call repeats its effects.
+  void Victory();
+  void Fail();
 
  private:
   void UpdateCoins();

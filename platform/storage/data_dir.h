@@ -1,6 +1,8 @@
 #pragma once
 // Where the game keeps its progress, save files and settings.
 
+#include "platform/core/engine.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,5 +22,17 @@ struct DataDirResult {
 // The data directory: `commandLineDir` (--data-dir) when given, else $XDG_DATA_HOME/kelvarra when
 // that is set to an absolute path, else $HOME/.local/share/kelvarra. Creates it with its parents.
 DataDirResult ResolveDataDir(const std::optional<std::string>& commandLineDir);
+
+// The run's data directory, for the behaviours that keep files there (the save files).
+class DataDirectory : public EngineService {
+ public:
+  explicit DataDirectory(std::filesystem::path path) : path_(std::move(path)) {}
+  const std::filesystem::path& Path() const { return path_; }
+  // A file of the data directory.
+  std::filesystem::path File(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 }  // namespace platform

@@ -1,0 +1,97 @@
+#include "game/board/save_system.h"
+
+#include "game/board/platform.h"
+#include "game/board/tower.h"
+#include "game/board/tower_manager.h"
+#include "game/flow/progress.h"
+#include "platform/content/type_registrar.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/storage/data_dir.h"
+#include "platform/storage/file_io.h"
+
+namespace game {
+
+platform::Ref<SaveSystem> SaveSystem::instance;
+
+void SaveSystem::OnCreate() {
+  instance = this;
+}
+
+void SaveSystem::OnStart() {
+  LoadData();
+}
+
+void SaveSystem::OnAppQuit() {
+  SaveData();
+}
+
+void SaveSystem::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+std::filesystem::path SaveSystem::SavePath() const {
+  return GetEngine().Service<platform::DataDirectory>().File(kSaveFileName);
+}
+
+void SaveSystem::SaveData() {
+  platformsData.PlatformTower.clear();
+  for (int i = 0; i < static_cast<int>(platforms.size()); ++i) {
+    Place place{i, -1};
+    const Platform* platform = platforms[i].Get();
+    // A platform holds a tower when its object has two counted children: its own content and the
+    // tower (towers destroyed earlier this frame no longer count).
+    if (platform && platform->Object().ChildCount() == 2) {
+      if (const Tower* tower = platform->Object().GetInChildren<Tower>()) {
+        place.Towerlevel = tower->TowerLevel;
+      }
+    }
+    platformsData.PlatformTower.push_back(place);
+  }
+  // A failed write is logged by the file layer and leaves the old file; the caller goes on.
+  platform::WriteFileAtomic(SavePath(), platform::ToJson(platformsData));
+}
+
+void SaveSystem::LoadData() {
+  const std::filesystem::path path = SavePath();
+  if (!platform::FileExists(path)) return;
+  const std::optional<std::string> text = platform::ReadFile(path);
+  if (!text) return;
+  PlatformsData read;
+  if (auto error = platform::FromJson(*text, read)) {
+    platform::log::Warn("{}: not restored: {}", path.string(), *error);
+    return;
+  }
+  platformsData = std::move(read);
+  const auto& entries = platformsData.PlatformTower;
+  const size_t count = std::min(entries.size(), platforms.size());
+  for (size_t i = 0; i < count; ++i) {
+    const Place& place = entries[i];
+    if (place.Towerlevel <= 0) continue;
+    const auto& templates = _TowerManager ? _TowerManager->TowerTemplates
+                                          : std::vector<const platform::ObjectTemplate*>{};
+    const bool knownLevel = place.Towerlevel <= static_cast<int>(templates.size()) &&
+                            templates[place.Towerlevel - 1] != nullptr;
+    const bool knownPlace = place.PlaceIndex >= 0 &&
+                            place.PlaceIndex < static_cast<int>(platforms.size()) &&
+                            platforms[place.PlaceIndex] && platforms[i];
+    if (!knownLevel || !knownPlace) {
+      platform::log::Warn("{}: restore ended at entry {} (level {}, place {})", path.string(), i,
+                          place.Towerlevel, place.PlaceIndex);
+      return;
+    }
+    const platform::SceneObject& at = platforms[place.PlaceIndex]->Object();
+    GetScene().Instantiate(*templates[place.Towerlevel - 1], at.Position(), at.Rotation(),
+                           &platforms[i]->Object());
+  }
+}
+
+KELVARRA_REGISTER_TYPE(SaveSystem) {
+  t.Field("platforms", &SaveSystem::platforms);
+  t.Field("_TowerManager", &SaveSystem::_TowerManager);
+  t.Operation("SaveData", &SaveSystem::SaveData);
+  t.Operation("LoadData", &SaveSystem::LoadData);
+}
+
+}  // namespace game

@@ -1,0 +1,124 @@
+#include "game/enemies/enemy.h"
+
+#include "game/enemies/enemy_manager.h"
+#include "game/flow/keys.h"
+#include "game/flow/progress.h"
+#include "game/flow/ui.h"
+#include "platform/content/type_registrar.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/services/haptics.h"
+
+namespace game {
+
+void Enemy::OnStart() {
+  _EnemyManager = GetScene().Find<EnemyManager>();
+  if (_EnemyManager) _EnemyManager->Register(*this);
+  if (UI* ui = UI::instance.Get()) {
+    playerFail_ = ui->OnFail.Subscribe([this] { OnPlayerFail(); });
+    if (ui->isFail) OnPlayerFail();
+  }
+  if (EnemyAnimator) {
+    EnemyAnimator->SetFloat("speed", 2.0f);
+    if (IsBoss) EnemyAnimator->Play("WalkingBOSS");
+  }
+}
+
+void Enemy::OnFrame() {
+  if (EnemyTransform) EnemyTransform->Translate({0.0f, 0.0f, WalkSpeed * DeltaTime()});
+}
+
+void Enemy::OnDestroy() {
+  if (UI* ui = UI::instance.Get()) ui->OnFail.Unsubscribe(playerFail_);
+  if (_EnemyManager) _EnemyManager->Unregister(*this);
+  OnDeath.RemoveAllListeners();
+}
+
+void Enemy::OnPlayerFail() {
+  WalkSpeed = 0.0f;
+  if (EnemyAnimator) EnemyAnimator->Play("EnemyVictory");
+}
+
+void Enemy::SetMaxHealth(int value) {
+  Health = value;
+  if (HealthBar) {
+    HealthBar->SetMaxValue(static_cast<float>(value));
+    HealthBar->SetValue(static_cast<float>(value));
+  }
+}
+
+void Enemy::TakeDamage(int Damage) {
+  // Two hits in one frame must not kill twice (paying twice, or winning a boss level twice).
+  if (dead_) return;
+  const int remaining = Health - Damage;
+  if (remaining > 0) {
+    Health = remaining;
+    if (HealthBar) HealthBar->SetValue(static_cast<float>(remaining));
+    return;
+  }
+  dead_ = true;
+  if (HealthBar) HealthBar->SetValue(0.0f);
+  if (UI* ui = UI::instance.Get(); ui && ui->tasks) {
+    ui->tasks->OnEnemyKilled.Invoke(TaskType::KillEnemy, 1);
+  }
+  Death();
+  if (EnemyCollider) EnemyCollider->SetEnabled(false);
+}
+
+void Enemy::Death() {
+  OnDeath.Invoke();
+  platform::PrefsStore& progress = Progress(*this);
+  platform::Haptics& haptics = GetEngine().Service<platform::Haptics>();
+  UI* ui = UI::instance.Get();
+  if (!IsBoss) {
+    haptics.LightImpact();
+    progress.SetInt(keys::kCoins,
+                    platform::SaturatingAdd(
+                        progress.GetInt(keys::kCoins, 0),
+                        platform::SaturatingAdd(progress.GetInt(keys::kBonusCoins, 0), 10)));
+    if (ui) ui->OnCoinChanged.Invoke();
+    if (DeathEffect) {
+      platform::SceneObject& effect =
+          GetScene().Instantiate(*DeathEffect, Object().Position() + platform::kUp, {1, 0, 0, 0});
+      GetScene().Destroy(effect, 1.0f);
+    }
+    GetScene().Destroy(Object());
+    return;
+  }
+  progress.SetInt(keys::kBossLevel, 0);
+  progress.SetInt(keys::kCurrentLevel, progress.GetInt(keys::kCurrentLevel, 1) + 1);
+  const int32_t health = progress.GetInt(keys::kEnemyHeath, 10);
+  progress.SetInt(keys::kEnemyHeath, platform::SaturatingAdd(health, health));
+  platform::log::Info("boss defeated; CurrentLevel is now {}",
+                      progress.GetInt(keys::kCurrentLevel, 1));
+  if (ui) ui->Victory();
+  if (EnemyAnimator) EnemyAnimator->Play("Death");
+  WalkSpeed = 0.0f;
+  if (_EnemyManager) _EnemyManager->Unregister(*this);
+  haptics.Success();
+}
+
+void Fail::OnTriggerEnter(platform::Collider& other) {
+  if (!other.Object().Get<Enemy>()) return;
+  if (UI* ui = UI::instance.Get()) ui->Fail();
+}
+
+KELVARRA_REGISTER_TYPE(Enemy) {
+  t.Field("Health", &Enemy::Health);
+  t.Field("WalkSpeed", &Enemy::WalkSpeed);
+  t.Field("HealthBar", &Enemy::HealthBar);
+  t.Field("EnemyAnimator", &Enemy::EnemyAnimator);
+  t.Field("EnemyTransform", &Enemy::EnemyTransform);
+  t.Field("IsBoss", &Enemy::IsBoss);
+  t.Field("DeathEffect", &Enemy::DeathEffect);
+  t.Field("EnemyCollider", &Enemy::EnemyCollider);
+  t.Field("OnDeath", &Enemy::OnDeath);
+  t.Operation("SetMaxHealth", &Enemy::SetMaxHealth);
+  t.Operation("TakeDamage", &Enemy::TakeDamage);
+  t.Operation("Death", &Enemy::Death);
+}
+
+KELVARRA_REGISTER_TYPE(Fail) {}
+
+}  // namespace game
