@@ -3,6 +3,7 @@
 // over `positions` platforms with one tower template per level.
 
 #include "game/board/platform.h"
+#include "game/board/save_system.h"
 #include "game/board/tower.h"
 #include "game/board/tower_manager.h"
 #include "game/flow/ui.h"
@@ -62,6 +63,34 @@ struct BoardFixture {
     }
     for (auto& t : templates)
       manager->TowerTemplates.push_back(t.get());
+
+    save = &managerObject.Add<game::SaveSystem>();
+    for (auto* p : platforms)
+      save->platforms.push_back(p);
+    save->_TowerManager = manager;
+    ui->VictoryCanvas = &world.Create("VictoryCanvas");
+    ui->FailCanvas = &world.Create("FailCanvas");
+    ui->VictoryCanvas->SetActive(false);
+    ui->FailCanvas->SetActive(false);
+  }
+
+  // Puts a tower of `level` on position `index` at once, as a purchase would.
+  game::Tower& PlaceTower(int index, int level) {
+    platform::SceneObject& at = *manager->TowerPositions[index];
+    return *world.Scene()
+                .Instantiate(*templates[level - 1], at.Position(), at.Rotation(), &at)
+                .Get<game::Tower>();
+  }
+
+  // The level of the tower on each position, 0 for none.
+  std::vector<int> Levels() const {
+    std::vector<int> levels;
+    for (const auto& position : manager->TowerPositions) {
+      const game::Tower* tower =
+          position->ChildCount() == 2 ? position->GetInChildren<game::Tower>() : nullptr;
+      levels.push_back(tower ? tower->TowerLevel : 0);
+    }
+    return levels;
   }
 
   // The index of the position holding a tower, in TowerPositions order.
@@ -77,6 +106,7 @@ struct BoardFixture {
   game::UI* ui = nullptr;
   game::Tasks* tasks = nullptr;
   game::TowerManager* manager = nullptr;
+  game::SaveSystem* save = nullptr;
   std::vector<game::Platform*> platforms;
   std::vector<std::unique_ptr<platform::Material>> materials;
   platform::Material emptyMaterial;

@@ -1,0 +1,128 @@
+#include "tests/game/board_fixture.h"
+
+#include "platform/storage/file_io.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvarra::test {
+namespace {
+
+using namespace game;
+
+std::string Fixture(const std::string& name) {
+  return platform::ReadFile(std::string(KELVARRA_SOURCE_DIR) + "/tests/fixtures/save/" + name)
+      .value();
+}
+
+std::filesystem::path SavePath(GameWorld& world) {
+  return world.dataDir / "Save.txt";
+}
+
+TEST(SaveFile, WritesTheBoardByteForByte) {
+  GameWorld world;
+  BoardFixture board(world, 6);
+  world.Step();
+  board.PlaceTower(0, 2);
+  board.PlaceTower(3, 1);
+  board.save->SaveData();
+  EXPECT_EQ(platform::ReadFile(SavePath(world)), Fixture("six_platforms.txt"));
+
+  GameWorld emptyWorld;
+  BoardFixture empty(emptyWorld, 4);
+  emptyWorld.Step();
+  empty.save->SaveData();
+  EXPECT_EQ(platform::ReadFile(SavePath(emptyWorld)), Fixture("four_empty.txt"));
+
+  empty.save->platforms.clear();
+  empty.save->SaveData();
+  EXPECT_EQ(platform::ReadFile(SavePath(emptyWorld)), "{\"PlatformTower\":[]}");
+}
+
+TEST(SaveFile, ATowerDestroyedThisFrameNoLongerCounts) {
+  GameWorld world;
+  BoardFixture board(world, 2);
+  world.Step();
+  Tower& tower = board.PlaceTower(1, 4);
+  world.Step();
+  world.Scene().Destroy(tower.Object());
+  board.save->SaveData();
+  EXPECT_EQ(platform::ReadFile(SavePath(world)),
+            "{\"PlatformTower\":[{\"PlaceIndex\":0,\"Towerlevel\":-1},"
+            "{\"PlaceIndex\":1,\"Towerlevel\":-1}]}");
+}
+
+TEST(SaveFile, RestoresBeforeTheFirstFrameOnAnyBoardSize) {
+  for (int platforms : {6, 8}) {
+    SCOPED_TRACE(platforms);
+    GameWorld world;
+    ASSERT_TRUE(platform::WriteFileAtomic(SavePath(world), Fixture("six_platforms.txt")));
+    BoardFixture board(world, platforms);
+    world.Step();
+    std::vector<int> expected(platforms, 0);
+    expected[0] = 2;
+    expected[3] = 1;
+    EXPECT_EQ(board.Levels(), expected);
+    world.Step();
+    EXPECT_EQ(board.manager->Towers.size(), 2u);  // the restored towers registered
+  }
+}
+
+TEST(SaveFile, RestoreStopsAtTheFirstBadEntryAndKeepsWhatCameBefore) {
+  const struct {
+    const char* name;
+    std::optional<std::string> text;  // none: no file
+    std::vector<int> levels;          // on a board of four platforms
+  } cases[] = {
+      {"no file", std::nullopt, {0, 0, 0, 0}},
+      {"not json", "{\"PlatformTower\":[{\"PlaceIndex\":0,", {0, 0, 0, 0}},
+      {"wrong kind", "{\"PlatformTower\":\"many\"}", {0, 0, 0, 0}},
+      {"fewer entries", "{\"PlatformTower\":[{\"PlaceIndex\":0,\"Towerlevel\":3}]}", {3, 0, 0, 0}},
+      {"more entries and unknown keys",
+       "{\"Version\":2,\"PlatformTower\":[{\"PlaceIndex\":0,\"Towerlevel\":1},{\"PlaceIndex\":1,"
+       "\"Towerlevel\":0},{\"PlaceIndex\":2,\"Towerlevel\":-1},{\"PlaceIndex\":3,\"Towerlevel\":"
+       "5},{\"PlaceIndex\":4,\"Towerlevel\":5}]}",
+       {1, 0, 0, 5}},
+      {"level without template",
+       "{\"PlatformTower\":[{\"PlaceIndex\":0,\"Towerlevel\":2},{\"PlaceIndex\":1,\"Towerlevel\":"
+       "11},{\"PlaceIndex\":2,\"Towerlevel\":2}]}",
+       {2, 0, 0, 0}},
+      {"bad place index",
+       "{\"PlatformTower\":[{\"PlaceIndex\":0,\"Towerlevel\":2},{\"PlaceIndex\":9,\"Towerlevel\":"
+       "1},{\"PlaceIndex\":2,\"Towerlevel\":2}]}",
+       {2, 0, 0, 0}},
+      {"missing keys default", "{\"PlatformTower\":[{},{\"Towerlevel\":4}]}", {0, 4, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameWorld world;
+    if (c.text) ASSERT_TRUE(platform::WriteFileAtomic(SavePath(world), *c.text));
+    BoardFixture board(world, 4);
+    world.Step();
+    EXPECT_EQ(board.Levels(), c.levels);
+  }
+}
+
+TEST(SaveFile, QuitSavesAndAReloadBringsTheSameTowersBack) {
+  GameWorld world;
+  {
+    BoardFixture board(world, 12);
+    world.Step();
+    board.PlaceTower(5, 7);
+    board.PlaceTower(11, 1);
+    world.Step();
+    world.engine.AppQuit();
+  }
+  const auto saved = platform::ReadFile(SavePath(world));
+  ASSERT_TRUE(saved);
+  GameWorld next;
+  ASSERT_TRUE(platform::WriteFileAtomic(SavePath(next), *saved));
+  BoardFixture board(next, 12);
+  next.Step();
+  std::vector<int> expected(12, 0);
+  expected[5] = 7;
+  expected[11] = 1;
+  EXPECT_EQ(board.Levels(), expected);
+}
+
+}  // namespace
+}  // namespace kelvarra::test
