@@ -2,34 +2,297 @@
 
 #include "game/board/platform.h"
 #include "game/board/tower_manager.h"
+#include "game/enemies/bullet.h"
+#include "game/enemies/bullet_pool.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_manager.h"
+#include "game/flow/keys.h"
+#include "game/flow/progress.h"
+#include "game/flow/ui.h"
+#include "game/presentation/sound_player.h"
+#include "platform/content/type_registrar.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
 
 #include <algorithm>
-#include "platform/content/type_registrar.h"
+#include <functional>
 
 namespace game {
 
+namespace {
+
+using ::platform::Vec3;
+
+void PlayGunShot() {
+  if (SoundPlayer* player = SoundPlayer::instance.Get()) player->PlayGunShot();
+}
+void PlayRocketLaunch() {
+  if (SoundPlayer* player = SoundPlayer::instance.Get()) player->PlayRocketLaunch();
+}
+
+// The scheme the three animations share: one second of accumulated time, applying
+// origin + (target - origin) * curve(t) each frame with t = elapsed / duration clamped to 0..1.
+// The curve's value is not clamped, so it may overshoot.
+::platform::Routine Animate(const ::platform::AnimCurve* curve, Vec3 origin, Vec3 target,
+                            float duration, std::function<void(Vec3)> apply,
+                            const ::platform::Clock& clock) {
+  float elapsed = 0.0f;
+  for (;;) {
+    elapsed += clock.DeltaTime();
+    const float t = ::platform::Clamp(duration > 0.0f ? elapsed / duration : 1.0f, 0.0f, 1.0f);
+    const float v = curve ? curve->Evaluate(t) : t;
+    apply(origin + (target - origin) * v);
+    if (elapsed >= 1.0f) co_return;
+    co_await ::platform::NextFrame();
+  }
+}
+
+}  // namespace
+
+float Tower::AimHeight(TowerAttackType type) {
+  return type == TowerAttackType::Rocket || type == TowerAttackType::RockerPlusBullet ? 0.0f : 1.0f;
+}
+
+void Tower::OnCreate() {
+  ::platform::PrefsStore& progress = Progress(*this);
+  progress.SetInt(keys::kTowerIndex, progress.GetInt(keys::kTowerIndex, 0) + 1);
+  Index = progress.GetInt(keys::kTowerIndex, 0);
+  selection_ = OnSelect.AddListener([this] { OnSelection(); });
+  switch (_TowerAttackType) {
+    case TowerAttackType::SingleBullet:
+      Fire.Subscribe(PlayGunShot);
+      Fire.Subscribe([this] { FireOneBullet(); });
+      break;
+    case TowerAttackType::DoubleBullet:
+      Fire.Subscribe(PlayGunShot);
+      Fire.Subscribe([this] { FireTwoBullet(); });
+      break;
+    case TowerAttackType::Rocket:
+      Fire.Subscribe(PlayRocketLaunch);
+      Fire.Subscribe([this] { FireRocket(); });
+      break;
+    case TowerAttackType::RockerPlusBullet:
+      Fire.Subscribe(PlayGunShot);
+      Fire.Subscribe(PlayRocketLaunch);
+      Fire.Subscribe([this] { FireRocketPlusBullet(); });
+      break;
+    case TowerAttackType::Laser:
+      break;
+  }
+  if (towerStats) OnUpgrade();
+}
+
+void Tower::OnUpgrade() {
+  if (!towerStats) return;
+  ::platform::PrefsStore& progress = Progress(*this);
+  AttackSpeed = towerStats->ReloadTime - progress.GetFloat(keys::kTowerReloadTime, 0.0f);
+  const int plus = progress.GetInt(keys::kTowerDamagePlus, 0);
+  BulletDamage = ::platform::SaturatingAdd(towerStats->BulletDamage, plus);
+  RocketDamage = ::platform::SaturatingAdd(towerStats->RocketDamage, plus);
+  if (AttackSpeed <= 0.1f) AttackSpeed = 0.1f;
+}
+
 void Tower::OnStart() {
-  _TowerManager = GetScene().Find<TowerManager>();
+  ::platform::Scene& scene = GetScene();
+  _TowerManager = scene.Find<TowerManager>();
+  _EnemyManager = scene.Find<EnemyManager>();
+
+  BulletPool& pool = Object().Add<BulletPool>();
+  _BulletPool = &pool;
+  pool.Bullet = Bullet;
+  pool.Rocket = Rocket;
+  pool.FillPool();
+
   if (_TowerManager) _TowerManager->Towers.push_back(this);
-  if (::platform::SceneObject* parent = Object().Parent()) platform = parent->Get<Platform>();
+  platform = Object().GetInParent<Platform>();
   if (platform) platform->ChangeColor(TowerLevel);
+  StartRoutine(SpawnAnimation({0.0f, 0.0f, 0.0f}, Object().LocalScale(), 0.5f));
+
+  if (UI* ui = UI::instance.Get()) {
+    failed_ = ui->OnFail.Subscribe([this] { OnFail(); });
+    upgraded_ = ui->OnUpgrade.Subscribe([this] { OnUpgrade(); });
+  }
+}
+
+void Tower::OnFrame() {
+  Enemy* target = _EnemyManager ? _EnemyManager->NearestEnemy.Get() : nullptr;
+  if (!_EnemyManager || _EnemyManager->Enemies.empty() || Fail || !target ||
+      target->Object().Destroying()) {
+    return;
+  }
+  const Vec3 p = target->Object().Position();
+  EnemyPosition = {p.x, AimHeight(_TowerAttackType), p.z};
+  if (MainTower) MainTower->LookAt(EnemyPosition, ::platform::kUp);
+
+  Timer += DeltaTime();
+  if (Timer >= AttackSpeed) {
+    Fire.Invoke();
+    RecoilAnimation.Stop();
+    RecoilAnimation =
+        StartRoutine(RecoilGunAnimation(Gun, GunStartPosition, GunRecoilPosition, 0.5f));
+    Timer = 0.0f;
+  }
+}
+
+void Tower::FireOneBullet() {
+  FireBullet(BulletSpawnPosition1.Get(), BulletType::Bullet);
+}
+
+void Tower::FireTwoBullet() {
+  FireBullet(BulletSpawnPosition1.Get(), BulletType::Bullet);
+  FireBullet(BulletSpawnPosition2.Get(), BulletType::Bullet);
+}
+
+void Tower::FireRocket() {
+  FireBullet(RocketSpawnPosition1.Get(), BulletType::Rocket);
+  FireBullet(RocketSpawnPosition2.Get(), BulletType::Rocket);
+}
+
+void Tower::FireRocketPlusBullet() {
+  FireRocket();
+  FireBullet(BulletSpawnPosition1.Get(), BulletType::Bullet);
+}
+
+void Tower::FireBullet(::platform::SceneObject* positionToStawn, BulletType bulletType) {
+  if (!_BulletPool) return;
+  game::Bullet* projectile = nullptr;
+  if (bulletType == BulletType::Rocket) {
+    projectile = _BulletPool->GetRocket();
+    if (projectile) projectile->RocketDamage = RocketDamage;
+  } else {
+    projectile = _BulletPool->GetBullet();
+    if (projectile) projectile->BulletDamage = BulletDamage;
+  }
+  if (!projectile) return;
+  ::platform::SceneObject& object = projectile->Object();
+  const ::platform::SceneObject& muzzle = positionToStawn ? *positionToStawn : Object();
+  object.SetPosition(muzzle.Position());
+  object.SetRotation(muzzle.Rotation());
+  object.SetActive(true);
+}
+
+void Tower::ResetPlatformColor() {
+  platform = Object().GetInParent<Platform>();
+  if (platform) platform->ChangeColor(0);
+}
+
+void Tower::SatartAnimationBounce() {
+  BounceplaceAnimation.Stop();
+  if (!MainTower) return;
+  const Vec3 o = MainTower->LocalPosition();
+  BounceplaceAnimation = StartRoutine(PlaceAnimator(o, o + Vec3(0.0f, 1.0f, 0.0f), 0.3f));
+}
+
+void Tower::OnFail() {
+  Fail = true;
+  ::platform::SceneObject* head = MainTower ? MainTower->Child(0) : nullptr;
+  if (!head) return;
+  head->Detach();
+  head->Add<::platform::SphereCollider>();
+  auto& body = head->Add<::platform::RigidBody>();
+  ::platform::Random& random = GetEngine().GetRandom();
+  const float rx = random.Range(-1.1f, 1.1f);
+  const float rz = random.Range(-1.1f, 1.1f);
+  const int a = random.Range(0, 500);
+  const int b = random.Range(0, 500);
+  const int c = random.Range(0, 500);
+  body.AddForce({rx * 500.0f, 500.0f, rz * 500.0f});
+  body.AddTorque({static_cast<float>(a), static_cast<float>(b), static_cast<float>(c)});
 }
 
 void Tower::OnDestroy() {
-  if (!_TowerManager) return;
-  auto& towers = _TowerManager->Towers;
-  towers.erase(std::remove(towers.begin(), towers.end(), ::platform::Ref<Tower>(this)),
-               towers.end());
+  OnSelect.RemoveListener(selection_);
+  if (_TowerManager) {
+    auto& towers = _TowerManager->Towers;
+    towers.erase(std::remove(towers.begin(), towers.end(), ::platform::Ref<Tower>(this)),
+                 towers.end());
+  }
+  Fire.Clear();
+  ResetPlatformColor();
+  if (UI* ui = UI::instance.Get()) {
+    ui->OnFail.Unsubscribe(failed_);
+    ui->OnUpgrade.Unsubscribe(upgraded_);
+  }
+}
+
+::platform::Routine Tower::SpawnAnimation(Vec3 origin, Vec3 target, float duration) {
+  co_await Animate(
+      BounceCurve, origin, target, duration, [this](Vec3 v) { Object().SetLocalScale(v); },
+      GetEngine().GetClock());
+}
+
+::platform::Routine Tower::PlaceAnimator(Vec3 origin, Vec3 target, float duration) {
+  co_await Animate(
+      BouncePlace, origin, target, duration,
+      [this](Vec3 v) {
+        if (MainTower) MainTower->SetLocalPosition(v);
+      },
+      GetEngine().GetClock());
+}
+
+::platform::Routine Tower::RecoilGunAnimation(::platform::Ref<::platform::SceneObject> gun,
+                                              Vec3 localOrigin, Vec3 localTarget, float duration) {
+  co_await Animate(
+      GunRecoilCurve, localOrigin, localTarget, duration,
+      [gun](Vec3 v) {
+        if (gun) gun->SetLocalPosition(v);
+      },
+      GetEngine().GetClock());
+}
+
+KELVARRA_REGISTER_ENUM(TowerAttackType) {
+  e.Value("SingleBullet", TowerAttackType::SingleBullet);
+  e.Value("DoubleBullet", TowerAttackType::DoubleBullet);
+  e.Value("Rocket", TowerAttackType::Rocket);
+  e.Value("RockerPlusBullet", TowerAttackType::RockerPlusBullet);
+  e.Value("Laser", TowerAttackType::Laser);
+}
+
+KELVARRA_REGISTER_TYPE(TowerStats) {
+  t.AssetName(&TowerStats::name);
+  t.Field("TowerLevel", &TowerStats::TowerLevel);
+  t.Field("ReloadTime", &TowerStats::ReloadTime);
+  t.Field("BulletDamage", &TowerStats::BulletDamage);
+  t.Field("RocketDamage", &TowerStats::RocketDamage);
 }
 
 KELVARRA_REGISTER_TYPE(Tower) {
   t.Field("TowerLevel", &Tower::TowerLevel);
+  t.Field("AttackSpeed", &Tower::AttackSpeed);
+  t.Field("BulletDamage", &Tower::BulletDamage);
+  t.Field("RocketDamage", &Tower::RocketDamage);
+  t.Field("EnemyPosition", &Tower::EnemyPosition);
+  t.Field("_TowerAttackType", &Tower::_TowerAttackType);
+  t.Field("NextTower", &Tower::NextTower);
+  t.Field("MainTower", &Tower::MainTower);
+  t.Field("SpawnEffect", &Tower::SpawnEffect);
+  t.Field("SpawnEffectPossition", &Tower::SpawnEffectPossition);
+  t.Field("Bullet", &Tower::Bullet);
+  t.Field("Rocket", &Tower::Rocket);
+  t.Field("BulletSpawnPosition1", &Tower::BulletSpawnPosition1);
+  t.Field("BulletSpawnPosition2", &Tower::BulletSpawnPosition2);
+  t.Field("RocketSpawnPosition1", &Tower::RocketSpawnPosition1);
+  t.Field("RocketSpawnPosition2", &Tower::RocketSpawnPosition2);
+  t.Field("_BulletPool", &Tower::_BulletPool);
   t.Field("_TowerManager", &Tower::_TowerManager);
   t.Field("OnSelect", &Tower::OnSelect);
   t.Field("OnDeselect", &Tower::OnDeselect);
+  t.Field("TowerLevelText", &Tower::TowerLevelText);
+  t.Field("Index", &Tower::Index);
+  t.Field("towerStats", &Tower::towerStats);
   t.Field("platform", &Tower::platform);
+  t.Field("BounceCurve", &Tower::BounceCurve);
+  t.Field("BouncePlace", &Tower::BouncePlace);
+  t.Field("GunRecoilCurve", &Tower::GunRecoilCurve);
+  t.Field("Gun", &Tower::Gun);
+  t.Field("GunStartPosition", &Tower::GunStartPosition);
+  t.Field("GunRecoilPosition", &Tower::GunRecoilPosition);
+  t.Operation("SatartAnimationBounce", &Tower::SatartAnimationBounce);
+  t.Operation("ResetPlatformColor", &Tower::ResetPlatformColor);
+  t.Operation("OnFail", &Tower::OnFail);
 }
 
 }  // namespace game

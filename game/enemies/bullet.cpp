@@ -1,0 +1,79 @@
+#include "game/enemies/bullet.h"
+
+#include "game/enemies/damageable.h"
+#include "game/presentation/sound_player.h"
+#include "platform/content/type_registrar.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+
+namespace game {
+
+void Bullet::OnCreate() {
+  isActive = Object().ActiveInHierarchy();
+}
+
+void Bullet::OnStart() {
+  hitSound_ = OnHit.Subscribe([] {
+    if (SoundPlayer* player = SoundPlayer::instance.Get()) player->PlayHitSound();
+  });
+}
+
+void Bullet::OnDestroy() {
+  OnHit.Unsubscribe(hitSound_);
+}
+
+void Bullet::OnFrame() {
+  if (_BulletType == BulletType::Laser || !BulletTransform) return;
+  BulletTransform->Translate({0.0f, 0.0f, BulletSpeed * DeltaTime()});
+}
+
+void Bullet::OnTriggerEnter(platform::Collider& other) {
+  if (!isActive) return;  // spent earlier in this same physics step
+  IDamageable* target = DamageableOn(other.Object());
+  if (!target) return;  // towers, other projectiles and scenery are passed through
+  if (_BulletType == BulletType::Rocket) {
+    ShowEffect(RocketExplosionEffect, Object().Position());
+    AreaDamage(RocketExplosionRadius, RocketDamage);
+    return;
+  }
+  target->TakeDamage(BulletDamage);
+  ShowEffect(SpawnOnHit, BulletTransform ? BulletTransform->Position() : Object().Position());
+  OnHit.Invoke();
+  Object().SetActive(false);
+}
+
+void Bullet::AreaDamage(float radius, int damage) {
+  platform::PhysicsWorld& physics = GetScene().System<platform::PhysicsWorld>();
+  // Once per collider in range, in the query's order (collider creation order).
+  for (platform::Collider* collider : physics.OverlapSphere(Object().Position(), radius)) {
+    if (IDamageable* target = DamageableOn(collider->Object())) target->TakeDamage(damage);
+  }
+  Object().SetActive(false);
+}
+
+void Bullet::ShowEffect(const platform::ObjectTemplate* effect, platform::Vec3 position) {
+  if (!effect) return;
+  GetScene().Destroy(GetScene().Instantiate(*effect, position, {1, 0, 0, 0}), 1.0f);
+}
+
+KELVARRA_REGISTER_ENUM(BulletType) {
+  e.Value("Bullet", BulletType::Bullet);
+  e.Value("Rocket", BulletType::Rocket);
+  e.Value("Laser", BulletType::Laser);
+}
+
+KELVARRA_REGISTER_TYPE(Bullet) {
+  t.Field("BulletSpeed", &Bullet::BulletSpeed);
+  t.Field("BulletDamage", &Bullet::BulletDamage);
+  t.Field("RocketDamage", &Bullet::RocketDamage);
+  t.Field("RocketExplosionRadius", &Bullet::RocketExplosionRadius);
+  t.Field("_BulletType", &Bullet::_BulletType);
+  t.Field("SpawnOnHit", &Bullet::SpawnOnHit);
+  t.Field("RocketExplosionEffect", &Bullet::RocketExplosionEffect);
+  t.Field("BulletTransform", &Bullet::BulletTransform);
+  t.Field("isActive", &Bullet::isActive);
+}
+
+}  // namespace game

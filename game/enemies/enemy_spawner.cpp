@@ -1,0 +1,141 @@
+#include "game/enemies/enemy_spawner.h"
+
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_manager.h"
+#include "game/flow/keys.h"
+#include "game/flow/progress.h"
+#include "game/flow/ui.h"
+#include "platform/content/type_registrar.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera_shake.h"
+#include "platform/storage/data_dir.h"
+#include "platform/storage/file_io.h"
+
+#include <algorithm>
+
+namespace game {
+
+void EnemySpawner::OnCreate() {
+  EnemyHeath = platform::SaturatingAdd(EnemyHeath, Progress(*this).GetInt(keys::kEnemyHeath, 30));
+}
+
+void EnemySpawner::OnStart() {
+  _EnemyManager = GetScene().Find<EnemyManager>();
+  if (Progress(*this).GetInt(keys::kBossLevel, 1) > 4) BossLevel = true;
+  LoadData();
+}
+
+void EnemySpawner::LoadData() {
+  const auto path = GetEngine().Service<platform::DataDirectory>().File(kSaveFileName);
+  if (!platform::FileExists(path)) return;
+  const auto text = platform::ReadFile(path);
+  if (!text) return;
+  PlatformsData read;
+  if (auto error = platform::FromJson(*text, read)) {
+    platform::log::Warn("{}: board strength not added: {}", path.string(), *error);
+    return;
+  }
+  platformsData = std::move(read);
+  int32_t total = AllTowerDamage;
+  for (const Place& place : platformsData.PlatformTower) {
+    const int level = place.Towerlevel;
+    if (level < 1 || level > 10) continue;
+    const TowerStats* stats =
+        level <= static_cast<int>(towerStats.size()) ? towerStats[level - 1] : nullptr;
+    if (!stats) {
+      platform::log::Warn("{}: no tower stats for level {}; board strength not added",
+                          Object().Path(), level);
+      return;
+    }
+    const int32_t damage =
+        level <= 2 ? stats->BulletDamage : platform::SaturatingMul(stats->BulletDamage, 2);
+    total = platform::SaturatingAdd(total, damage);
+  }
+  AllTowerDamage = total;
+  const int32_t half = platform::RoundToInt(static_cast<float>(total) * 0.5f);
+  EnemyHeath = platform::SaturatingAdd(platform::SaturatingAdd(EnemyHeath, total), half);
+  BossHealth = platform::SaturatingMul(total, 21);
+}
+
+void EnemySpawner::OnFrame() {
+  if (CountToSpawn <= 0 && !CheckingEnemyCount) {
+    CheckingEnemyCount = true;
+    CanSpawn = false;
+    StartRoutine(CheckEnemyCount());
+    return;
+  }
+  Timer += DeltaTime();
+  if (Timer < TimeToSpawn || !CanSpawn || !Enemy || !SpawnPosition) return;
+  const int lane = GetEngine().GetRandom().Range(-4, 4);
+  const platform::Vec3 at = SpawnPosition->Position();
+  platform::SceneObject& spawned = GetScene().Instantiate(
+      *Enemy, {static_cast<float>(lane), at.y, at.z}, SpawnPosition->Rotation());
+  if (game::Enemy* enemy = spawned.Get<game::Enemy>()) enemy->SetMaxHealth(EnemyHeath);
+  Timer = 0.0f;
+  --CountToSpawn;
+}
+
+bool EnemySpawner::EnemiesLeft() const {
+  return _EnemyManager &&
+         std::any_of(_EnemyManager->Enemies.begin(), _EnemyManager->Enemies.end(),
+                     [](const platform::Ref<game::Enemy>& enemy) { return bool(enemy); });
+}
+
+platform::Routine EnemySpawner::CheckEnemyCount() {
+  while (EnemiesLeft())
+    co_await platform::WaitSeconds(1.0f);
+  if (BossLevel) {
+    StartRoutine(SpawnBossAnimation());
+    co_return;
+  }
+  UI* ui = UI::instance.Get();
+  if (ui) ui->Victory();
+  if (ui && ui->tasks) ui->tasks->OnLevelComplete.Invoke(TaskType::CompleteLevel, 1);
+  platform::PrefsStore& progress = Progress(*this);
+  const int32_t stored = progress.GetInt(keys::kEnemyHeath, 30);
+  progress.SetInt(keys::kEnemyHeath, platform::SaturatingAdd(stored, stored));
+}
+
+platform::Routine EnemySpawner::SpawnBossAnimation() {
+  if (!Boss || !BossSpawnPosition) co_return;
+  float t = 0.0f;
+  const platform::Vec3 end = BossSpawnPosition->Position();
+  const platform::Vec3 start = end + platform::Vec3(0.0f, 20.0f, 0.0f);
+  platform::Ref<platform::SceneObject> boss =
+      &GetScene().Instantiate(*Boss, start, BossSpawnPosition->Rotation());
+  if (game::Enemy* enemy = boss->Get<game::Enemy>()) enemy->SetMaxHealth(BossHealth);
+  for (;;) {
+    t += DeltaTime();
+    if (boss) boss->SetPosition(glm::mix(start, end, platform::Clamp(t, 0.0f, 1.0f)));
+    if (t >= 1.0f) break;
+    co_await platform::NextFrame();
+  }
+  if (BossSpawnEffect && BossSpawnPosition) {
+    GetScene().Instantiate(*BossSpawnEffect, BossSpawnPosition->Position(),
+                           BossSpawnPosition->Rotation());
+  }
+  if (platform::CameraShake* shake = platform::CameraShake::OnMainCamera(GetScene())) {
+    shake->ShakeOnce(5.0f, 5.0f, 0.1f, 1.0f);
+  }
+}
+
+KELVARRA_REGISTER_TYPE(EnemySpawner) {
+  t.Field("Enemy", &EnemySpawner::Enemy);
+  t.Field("Boss", &EnemySpawner::Boss);
+  t.Field("EnemyHeath", &EnemySpawner::EnemyHeath);
+  t.Field("BossHealth", &EnemySpawner::BossHealth);
+  t.Field("TimeToSpawn", &EnemySpawner::TimeToSpawn);
+  t.Field("CountToSpawn", &EnemySpawner::CountToSpawn);
+  t.Field("BossLevel", &EnemySpawner::BossLevel);
+  t.Field("SpawnPosition", &EnemySpawner::SpawnPosition);
+  t.Field("BossSpawnPosition", &EnemySpawner::BossSpawnPosition);
+  t.Field("BossSpawnEffect", &EnemySpawner::BossSpawnEffect);
+  t.Field("AllTowerDamage", &EnemySpawner::AllTowerDamage);
+  t.Field("towerStats", &EnemySpawner::towerStats);
+  t.Operation("LoadData", &EnemySpawner::LoadData);
+}
+
+}  // namespace game

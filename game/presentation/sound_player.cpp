@@ -1,0 +1,59 @@
+#include "game/presentation/sound_player.h"
+
+#include "platform/content/type_registrar.h"
+#include "platform/core/engine.h"
+
+namespace game {
+
+platform::Ref<SoundPlayer> SoundPlayer::instance;
+
+void SoundPlayer::OnCreate() {
+  instance = this;
+}
+
+void SoundPlayer::OnFrame() {
+  Timer -= DeltaTime();
+}
+
+void SoundPlayer::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void SoundPlayer::PlayGunShot() {
+  // The variant is drawn only for a shot that plays, so a dropped request costs no random draw.
+  if (Timer >= 0.0f || GunShot.empty()) return;
+  Play(GunShot[GetEngine().GetRandom().Range(0, static_cast<int>(GunShot.size()))]);
+}
+
+void SoundPlayer::PlayRocketLaunch() {
+  Play(RocketLaunch);
+}
+
+void SoundPlayer::PlayHitSound() {
+  Play(HitSoundEffect);
+}
+
+void SoundPlayer::PlayExplosionSound() {
+  Play(ExplosionSound);
+}
+
+void SoundPlayer::Play(const platform::AudioClip* clip) {
+  if (Timer >= 0.0f) return;
+  if (audioSource && clip) audioSource->PlayOneShot(*clip);
+  Timer = 0.1f;
+}
+
+KELVARRA_REGISTER_TYPE(SoundPlayer) {
+  t.Field("audioSource", &SoundPlayer::audioSource);
+  t.Field("GunShot", &SoundPlayer::GunShot);
+  t.Field("RocketLaunch", &SoundPlayer::RocketLaunch);
+  t.Field("HitSoundEffect", &SoundPlayer::HitSoundEffect);
+  t.Field("ExplosionSound", &SoundPlayer::ExplosionSound);
+  t.Field("Timer", &SoundPlayer::Timer);
+  t.Operation("PlayGunShot", &SoundPlayer::PlayGunShot);
+  t.Operation("PlayRocketLaunch", &SoundPlayer::PlayRocketLaunch);
+  t.Operation("PlayHitSound", &SoundPlayer::PlayHitSound);
+  t.Operation("PlayExplosionSound", &SoundPlayer::PlayExplosionSound);
+}
+
+}  // namespace game
