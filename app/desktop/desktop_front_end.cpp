@@ -1,0 +1,143 @@
+#include "app/desktop/desktop_front_end.h"
+
+#include "app/desktop/gamepad_haptics_backend.h"
+#include "app/desktop/screenshot.h"
+#include "app/desktop/sdl_mixer_audio_backend.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/services/haptics.h"
+#include "platform/services/haptics_recorder.h"
+
+#include <algorithm>
+
+namespace app::desktop {
+
+std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(platform::Engine& engine,
+                                                       const DesktopOptions& options) {
+  std::unique_ptr<DesktopFrontEnd> frontEnd(new DesktopFrontEnd(engine, options));
+  frontEnd->window_ = DesktopWindow::Open({"Kelvarra", options.width, options.height});
+  if (!frontEnd->window_) return nullptr;
+  std::string error;
+  frontEnd->renderer_ = DesktopRenderer::Create(error);
+  if (!frontEnd->renderer_) {
+    platform::log::Error("desktop: cannot set up rendering: {}", error);
+    return nullptr;
+  }
+  frontEnd->InstallBackends();
+  return frontEnd;
+}
+
+void DesktopFrontEnd::InstallBackends() {
+  if (auto* audio = engine_.FindService<platform::Audio>()) {
+    if (auto backend = SdlMixerAudioBackend::Open()) {
+      audio->SetBackend(std::move(backend));
+      installedAudio_ = true;
+    }
+  }
+  if (auto* haptics = engine_.FindService<platform::Haptics>()) {
+    if (auto backend = GamepadHapticsBackend::Open()) {
+      haptics->SetBackend(std::move(backend));
+      installedHaptics_ = true;
+    }
+  }
+}
+
+DesktopFrontEnd::~DesktopFrontEnd() {
+  // The backends hold SDL devices; they go before SDL does, and the services fall back to the
+  // engine's own backends.
+  if (auto* audio = engine_.FindService<platform::Audio>(); audio && installedAudio_) {
+    audio->SetBackend(nullptr);
+  }
+  if (auto* haptics = engine_.FindService<platform::Haptics>(); haptics && installedHaptics_) {
+    haptics->SetBackend(std::make_unique<platform::HapticsRecorder>(&engine_.GetClock()));
+  }
+  renderer_.reset();
+  window_.reset();
+}
+
+int DesktopFrontEnd::Run() {
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t previousFrame = SDL_GetPerformanceCounter();
+  int framesDrawn = 0;
+  while (PumpEvents()) {
+    const uint64_t frameStart = SDL_GetPerformanceCounter();
+    const auto elapsed = static_cast<float>((frameStart - previousFrame) / ticksPerSecond);
+    previousFrame = frameStart;
+
+    SyncScreenSize();
+    engine_.Step(ScreenshotRun() ? kScreenshotStepSeconds : std::min(elapsed, kMaxStepSeconds));
+    const platform::Vec2 drawable = window_->DrawableSize();
+    renderer_->Render(engine_, drawable);
+    if (ScreenshotRun() && ++framesDrawn >= options_.frames) {
+      const bool written = WriteScreenshot(options_.screenshotPath, drawable);
+      if (written) platform::log::Info("desktop: wrote {}", options_.screenshotPath.string());
+      engine_.AppQuit();
+      return written ? 0 : 1;
+    }
+    window_->Swap();
+
+    if (!ScreenshotRun() && (!window_->Vsync() || window_->Minimized())) {
+      const double frameSeconds = (SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+      const double restSeconds = kCappedFrameSeconds - frameSeconds;
+      if (restSeconds > 0.0) SDL_Delay(static_cast<Uint32>(restSeconds * 1000.0));
+    }
+  }
+  engine_.AppQuit();
+  return 0;
+}
+
+bool DesktopFrontEnd::PumpEvents() {
+  auto* input = engine_.FindService<platform::Input>();
+  const platform::Vec2 scale = window_->DrawableScale();
+  const platform::Vec2 drawable = window_->DrawableSize();
+  SDL_Event event;
+  bool running = true;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) running = false;
+    if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
+    if (input) pointer_.Handle(event, scale, drawable, *input);
+  }
+  return running;
+}
+
+void DesktopFrontEnd::HandleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused_ = false;
+      // The release of a press in progress will not reach this window.
+      if (auto* input = engine_.FindService<platform::Input>()) pointer_.ReleaseHeld(*input);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimized_ = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimized_ = false;
+      break;
+    default:
+      return;
+  }
+  UpdatePause();
+}
+
+void DesktopFrontEnd::UpdatePause() {
+  const bool paused = !focused_ || minimized_;
+  if (paused == paused_ || ScreenshotRun()) return;
+  paused_ = paused;
+  engine_.AppPause(paused);
+}
+
+void DesktopFrontEnd::SyncScreenSize() {
+  auto* input = engine_.FindService<platform::Input>();
+  const platform::Vec2 drawable = window_->DrawableSize();
+  if (input && drawable.x > 0.0f && drawable.y > 0.0f && input->ScreenSize() != drawable) {
+    input->SetScreenSize(drawable);
+  }
+}
+
+}  // namespace app::desktop

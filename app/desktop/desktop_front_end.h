@@ -1,0 +1,65 @@
+#pragma once
+// DesktopFrontEnd: the loop around Engine::Step on a desktop: SDL events to input and the
+// application's pause and quit hooks, a step with the real elapsed time (at most kMaxStepSeconds),
+// the frame drawn and shown. Vsync paces it where the driver has it, else a cap of 60 frames per
+// second. A screenshot run instead steps a fixed kScreenshotStepSeconds per frame and ignores
+// focus changes, so the same scene always gives the same picture.
+
+#include "app/desktop/desktop_renderer.h"
+#include "app/desktop/desktop_window.h"
+#include "app/desktop/pointer_feed.h"
+#include "app/desktop/run_desktop.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace platform {
+class Engine;
+}
+
+namespace app::desktop {
+
+class DesktopFrontEnd {
+ public:
+  static constexpr float kMaxStepSeconds = 0.1f;
+  static constexpr float kScreenshotStepSeconds = 1.0f / 60.0f;
+  static constexpr float kCappedFrameSeconds = 1.0f / 60.0f;
+
+  // Opens the window and renderer and installs the audio and haptics backends; nullptr (logged)
+  // without a display, window or GL context.
+  static std::unique_ptr<DesktopFrontEnd> Open(platform::Engine& engine,
+                                               const DesktopOptions& options);
+  // Takes the backends out of the engine's services again and closes the window.
+  ~DesktopFrontEnd();
+  DesktopFrontEnd(const DesktopFrontEnd&) = delete;
+  DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;
+
+  // Runs until the window closes or the screenshot is written, then calls the engine's quit hook.
+  // Returns the exit code RunDesktop documents.
+  int Run();
+
+ private:
+  DesktopFrontEnd(platform::Engine& engine, const DesktopOptions& options)
+      : engine_(engine), options_(options) {}
+  void InstallBackends();
+  // Handles the events queued since the last frame; false once the application should quit.
+  bool PumpEvents();
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  void UpdatePause();
+  void SyncScreenSize();
+  bool ScreenshotRun() const { return !options_.screenshotPath.empty(); }
+
+  platform::Engine& engine_;
+  DesktopOptions options_;
+  std::unique_ptr<DesktopWindow> window_;
+  std::unique_ptr<DesktopRenderer> renderer_;
+  PointerFeed pointer_;
+  bool installedAudio_ = false;
+  bool installedHaptics_ = false;
+  bool focused_ = true;
+  bool minimized_ = false;
+  bool paused_ = false;
+};
+
+}  // namespace app::desktop

@@ -1,0 +1,92 @@
+#include "app/desktop/desktop_window.h"
+
+#include "platform/core/log.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace app::desktop {
+
+namespace {
+
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config) {
+  if (!EnvironmentSet("SDL_VIDEODRIVER") && !EnvironmentSet("DISPLAY") &&
+      !EnvironmentSet("WAYLAND_DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    platform::log::Error("desktop: no display ({}); set DISPLAY, or SDL_VIDEODRIVER=offscreen",
+                         SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<DesktopWindow> window(new DesktopWindow());
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen") platform::log::Info("desktop: no display; rendering offscreen");
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  window->window_ = SDL_CreateWindow(
+      config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+      config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window->window_) {
+    platform::log::Error("desktop: cannot open a {} x {} window ({})", config.width, config.height,
+                         SDL_GetError());
+    return nullptr;
+  }
+  window->context_ = SDL_GL_CreateContext(window->window_);
+  if (!window->context_) {
+    platform::log::Error("desktop: no OpenGL ES 3.0 context ({})", SDL_GetError());
+    return nullptr;
+  }
+  // The offscreen driver accepts a swap interval but never waits.
+  window->vsync_ = SDL_GL_SetSwapInterval(1) == 0 && driver != "offscreen";
+  platform::log::Info("desktop: {} on {} ({}), vsync {}",
+                      reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)), driver,
+                      window->vsync_ ? "on" : "off");
+  return window;
+}
+
+DesktopWindow::~DesktopWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+platform::Vec2 DesktopWindow::WindowSize() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+platform::Vec2 DesktopWindow::DrawableSize() const {
+  int width = 0;
+  int height = 0;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+platform::Vec2 DesktopWindow::DrawableScale() const {
+  const platform::Vec2 window = WindowSize();
+  const platform::Vec2 drawable = DrawableSize();
+  return {window.x > 0.0f ? drawable.x / window.x : 1.0f,
+          window.y > 0.0f ? drawable.y / window.y : 1.0f};
+}
+
+}  // namespace app::desktop

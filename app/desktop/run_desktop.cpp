@@ -1,0 +1,26 @@
+#include "app/desktop/run_desktop.h"
+
+#include "app/desktop/desktop_front_end.h"
+#include "platform/core/log.h"
+
+#include <SDL.h>
+
+namespace app::desktop {
+
+int RunDesktop(platform::Engine& engine, const DesktopOptions& options) {
+  if (options.width < 1 || options.height < 1) {
+    platform::log::Error("desktop: window size: expected at least 1 x 1, found {} x {}",
+                         options.width, options.height);
+    return 2;
+  }
+  if (!options.screenshotPath.empty() && options.frames < 1) {
+    platform::log::Error("desktop: --frames: expected at least 1, found {}", options.frames);
+    return 2;
+  }
+  int exitCode = 1;
+  if (auto frontEnd = DesktopFrontEnd::Open(engine, options)) exitCode = frontEnd->Run();
+  SDL_Quit();
+  return exitCode;
+}
+
+}  // namespace app::desktop
