@@ -48,6 +48,10 @@ KELVARRA_REGISTER_TYPE(Levels) {
   t.Field("SpawnRotation", &Levels::SpawnRotation);
   t.Field("Reset", &Levels::Reset);
   t.Field("Lvls", &Levels::Lvls);
+  t.Check([](const Levels& levels) -> std::optional<std::string> {
+    if (levels.Lvls.empty()) return "Lvls: needs at least one layout";
+    return std::nullopt;
+  });
 }
 
 KELVARRA_REGISTER_TYPE(Level) {

@@ -1,9 +1,12 @@
 #include "platform/content/compile_context.h"
 
 #include "platform/content/nearest_names.h"
+#include "platform/content/object_resolver.h"
 #include "platform/content/tree_outline.h"
+#include "platform/core/behaviour.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace platform {
 
@@ -57,6 +60,25 @@ std::optional<std::string> CompileContext::CompileFields(
     out.push_back(std::move(setter));
   }
   return std::nullopt;
+}
+
+std::optional<std::string> CompileContext::CheckValue(const TypeInfo& type,
+                                                      const void* instance) const {
+  for (const ValueCheck& rule : type.checks) {
+    if (auto problem = rule.check(instance)) return Fail(type.name + "." + *problem);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CompileContext::CheckComponent(
+    const TypeInfo& type, const std::vector<const FieldSetter*>& values) const {
+  if (type.checks.empty()) return std::nullopt;
+  const std::unique_ptr<Behaviour> probe = type.createComponent();
+  void* instance = type.componentInstance(*probe);
+  const ObjectResolver noObjects;
+  for (const FieldSetter* value : values)
+    value->assign(instance, noObjects);
+  return CheckValue(type, instance);
 }
 
 std::optional<std::string> CompileContext::RequireObject(const std::string& path,

@@ -66,6 +66,14 @@ class CompileContext {
                                            std::vector<FieldSetter>& out,
                                            std::initializer_list<std::string_view> reserved = {});
 
+  // Runs `type`'s checks on `instance`, an instance of it; the first problem, located at the
+  // field it names ("...: Levels.Lvls: needs at least one layout").
+  std::optional<std::string> CheckValue(const TypeInfo& type, const void* instance) const;
+  // Runs a component type's checks on a component made for the purpose and given `values` in
+  // order; values that refer to objects of the file read as none.
+  std::optional<std::string> CheckComponent(const TypeInfo& type,
+                                            const std::vector<const FieldSetter*>& values) const;
+
   // Notes a reference to the object at `path` of this file, checked by CheckObjects.
   std::optional<std::string> RequireObject(const std::string& path, ObjectRequirement requirement);
   // Checks every noted reference against the outline; the first failure's message.

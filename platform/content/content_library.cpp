@@ -211,20 +211,42 @@ class ContentLibrary::Loader final : public TemplateSource {
   }
 
   std::optional<std::string> ReadAssetFields(const SourceFile& file) {
-    const ObjectResolver noObjects;
+    const TypeRegistry& registry = TypeRegistry::Global();
     for (const auto& [typeName, table] : file.json.items()) {
-      const TypeInfo& type = *TypeRegistry::Global().Find(typeName);
+      const TypeInfo& type = *registry.Find(typeName);
+      const TypeInfo* written = type.madeFrom ? registry.Find(*type.madeFrom) : &type;
       for (const auto& [name, fields] : table.items()) {
         CompileContext context(file.display, library_, nullptr);
         context.SetObjectPath(name);
-        std::vector<FieldSetter> setters;
-        if (auto error = context.CompileFields(type, fields, setters)) return error;
+        if (!written || written->kind != TypeKind::kData) {
+          return context.Fail(type.name + " is made from " + TypeLabel(*type.madeFrom) +
+                              ", which is not a registered data type");
+        }
         void* instance = library_.assets_.at(&type).find(name)->second.instance.get();
-        for (const FieldSetter& setter : setters)
-          setter.assign(instance, noObjects);
+        if (written == &type) {
+          if (auto error = ReadAsset(type, name, fields, context, instance)) return error;
+          continue;
+        }
+        const DataHandle source = written->createData();
+        if (auto error = ReadAsset(*written, name, fields, context, source.get())) return error;
+        type.makeFrom(source.get(), instance);
+        if (type.setAssetName) type.setAssetName(instance, name);
       }
     }
     return std::nullopt;
+  }
+
+  // Reads one asset table entry into `instance`, an instance of `type`, and checks it.
+  static std::optional<std::string> ReadAsset(const TypeInfo& type, const std::string& name,
+                                              const Json& fields, CompileContext& context,
+                                              void* instance) {
+    std::vector<FieldSetter> setters;
+    if (auto error = context.CompileFields(type, fields, setters)) return error;
+    if (type.setAssetName) type.setAssetName(instance, name);
+    const ObjectResolver noObjects;
+    for (const FieldSetter& setter : setters)
+      setter.assign(instance, noObjects);
+    return context.CheckValue(type, instance);
   }
 
   std::optional<std::string> ReadTemplate(const std::string& name) {

@@ -158,6 +158,10 @@ std::optional<std::string> ObjectCompiler::CompileComponents(const Json& json, O
     if (auto error = context_.CompileFields(*plan.type, entry, plan.fields, {"type", "enabled"})) {
       return error;
     }
+    std::vector<const FieldSetter*> values;
+    for (const FieldSetter& setter : plan.fields)
+      values.push_back(&setter);
+    if (auto error = context_.CheckComponent(*plan.type, values)) return error;
     out.components.push_back(std::move(plan));
   }
   return std::nullopt;
@@ -248,6 +252,12 @@ std::optional<std::string> ObjectCompiler::CompileOverrides(const Json& json,
                              (has.empty() ? "; it has no components" : "; it has " + has));
       }
       if (auto error = context_.CompileFields(*plan.type, fields, plan.fields)) return error;
+      // The component as the instance will hold it: the template's values, then these.
+      std::vector<const FieldSetter*> values;
+      CollectFieldValues(objectTemplate.Plan(), relative, *plan.type, values);
+      for (const FieldSetter& setter : plan.fields)
+        values.push_back(&setter);
+      if (auto error = context_.CheckComponent(*plan.type, values)) return error;
       out.overrides.push_back(std::move(plan));
     }
   }

@@ -54,6 +54,35 @@ std::optional<std::string> BuildPass::Finish() {
   return message;
 }
 
+bool CollectFieldValues(const ObjectPlan& plan, std::string_view path, const TypeInfo& type,
+                        std::vector<const FieldSetter*>& out) {
+  if (plan.instanceOf) {
+    if (!CollectFieldValues(plan.instanceOf->Plan(), path, type, out)) return false;
+    for (const OverridePlan& overridePlan : plan.overrides) {
+      if (overridePlan.path != path || overridePlan.type != &type) continue;
+      for (const FieldSetter& setter : overridePlan.fields)
+        out.push_back(&setter);
+    }
+    return true;
+  }
+  if (path.empty()) {
+    for (const ComponentPlan& component : plan.components) {
+      if (component.type != &type) continue;
+      for (const FieldSetter& setter : component.fields)
+        out.push_back(&setter);
+      return true;
+    }
+    return false;
+  }
+  const size_t slash = path.find('/');
+  const std::string_view name = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+  for (const ObjectPlan& child : plan.children) {
+    if (child.name == name) return CollectFieldValues(child, rest, type, out);
+  }
+  return false;
+}
+
 SceneObject& BuildObject(const ObjectPlan& plan, Scene& scene, SceneObject* parent,
                          BuildPass& pass) {
   if (plan.instanceOf) {

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,13 @@ class BuildPass {
   ObjectResolver resolver_;
   std::vector<std::pair<const FieldSetter*, void*>> waiting_;
 };
+
+// The field values that building `plan` writes into the first component of exactly `type` on the
+// object at `path` (relative to the plan's object, "" for itself), in the order they are written:
+// a template's own values first, then the overrides of its instances. False when there is no
+// such component.
+bool CollectFieldValues(const ObjectPlan& plan, std::string_view path, const TypeInfo& type,
+                        std::vector<const FieldSetter*>& out);
 
 // Builds `plan` under `parent` (nullptr: the top level) and returns its object.
 SceneObject& BuildObject(const ObjectPlan& plan, Scene& scene, SceneObject* parent,

@@ -49,6 +49,12 @@ struct FieldInfo {
   std::function<Json(const void* instance, const ContentLookup* lookup)> dump;
 };
 
+// A rule a type's loaded value must keep, beyond what its fields' kinds say.
+struct ValueCheck {
+  // Nothing when the instance keeps the rule, else the problem as "<field>: <what is wrong>".
+  std::function<std::optional<std::string>(const void* instance)> check;
+};
+
 struct OperationInfo {
   std::string name;
   ArgumentKind argument = ArgumentKind::kNone;
@@ -68,6 +74,8 @@ struct TypeInfo {
   std::type_index type;
   std::vector<FieldInfo> fields;  // declaration order
   std::vector<OperationInfo> operations;
+  // Run on every component read from a scene or template (overrides applied) and on every asset.
+  std::vector<ValueCheck> checks;
 
   // Components: a new default-made component, and the instance a component of this type is.
   std::unique_ptr<Behaviour> (*createComponent)() = nullptr;
@@ -77,6 +85,10 @@ struct TypeInfo {
   DataHandle (*createData)() = nullptr;
   // Data types that keep the name they were loaded under as an asset: stores it.
   std::function<void(void* instance, const std::string& name)> setAssetName;
+  // Data types whose assets are read as another registered data type (a sound clip from its
+  // synthesis recipe): that type, and how an instance is made from one of it.
+  std::optional<std::type_index> madeFrom;
+  std::function<void(const void* source, void* instance)> makeFrom;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   const OperationInfo* FindOperation(std::string_view operationName) const;

@@ -31,9 +31,11 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 
 namespace platform {
@@ -153,6 +155,32 @@ class TypeBuilder {
                                                           R (C::*method)(A...) const) {
     return AddOperation<A...>(std::move(name),
                               [method](T& self, auto&&... args) { (self.*method)(args...); });
+  }
+
+  // A rule the loaded value must keep: `rule(const T&)` returns nothing, or the problem as
+  // "<field>: <what is wrong>". The loader runs it on every component read from a scene or
+  // template, overrides applied (values that refer to objects of the file read as none there),
+  // and on every asset, and stops with "<file>: <object>: <Type>.<field>: <what is wrong>".
+  template <class Rule>
+  requires std::is_invocable_r_v < std::optional<std::string>, Rule,
+  const T& > TypeBuilder& Check(Rule rule) {
+    info_.checks.push_back(
+        {[rule = std::move(rule)](const void* instance) -> std::optional<std::string> {
+          return std::invoke(rule, *static_cast<const T*>(instance));
+        }});
+    return *this;
+  }
+
+  // For a data type whose assets are written as the fields of another registered data type (a
+  // sound clip as its synthesis recipe): `make(const Source&)` returns the asset's value.
+  template <class Source, class Make>
+  requires std::is_invocable_r_v<T, Make, const Source&> TypeBuilder& MadeFrom(Make make) {
+    static_assert(!std::is_base_of_v<Behaviour, T>, "only data types are made from another type");
+    info_.madeFrom = std::type_index(typeid(Source));
+    info_.makeFrom = [make = std::move(make)](const void* source, void* instance) {
+      *static_cast<T*>(instance) = std::invoke(make, *static_cast<const Source*>(source));
+    };
+    return *this;
   }
 
   // For a data type that keeps the name it is loaded under as an asset, the member to store it.

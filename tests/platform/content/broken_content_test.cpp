@@ -88,6 +88,14 @@ const BrokenCase kCases[] = {
     {"render_fog",
      "content/scenes/Level.json: render.fog: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", "
      "found \"#33669\""},
+    {"checked_field",
+     "content/scenes/Level.json: Squad: Roster.Members: needs at least one member"},
+    {"checked_field_left_out",
+     "content/scenes/Level.json: Squad: Roster.Members: needs at least one member"},
+    {"checked_override",
+     "content/scenes/Level.json: Emptied: Roster.Members: needs at least one member"},
+    {"checked_asset_recipe",
+     "content/assets/tones.json: silent: ToneRecipe.Length: expected 1 or more, found 0"},
     {"binding_argument",
      "content/scenes/Level.json: Button: Gadget.OnUse[0].argument: expected an int argument, "
      "found \"two\""},

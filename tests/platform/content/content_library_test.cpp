@@ -214,6 +214,39 @@ TEST(ContentLibrary, RefusesAFileThatLeadsOutsideContent) {
   EXPECT_EQ(library.LoadError(), "content/templates/link.json: leads outside content/");
 }
 
+TEST(ContentLibrary, AnAssetIsMadeFromTheTypeItIsWrittenAs) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "content/assets");
+  std::ofstream(dir / "content/assets/tones.json")
+      << R"({"Tone": {"beep": {"Length": 3, "Level": 0.5}, "tick": {}}})";
+  ContentLibrary library(dir / "content");
+  ASSERT_FALSE(library.LoadError()) << *library.LoadError();
+  const Tone* beep = library.Asset<Tone>("beep");
+  ASSERT_NE(beep, nullptr);
+  EXPECT_EQ(beep->name, "beep");
+  EXPECT_EQ(beep->Samples, (std::vector<float>{0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(library.Asset<Tone>("tick")->Samples, std::vector<float>{1.0f});
+  EXPECT_EQ(library.Asset<ToneRecipe>("beep"), nullptr);  // the recipe is not an asset itself
+}
+
+// A check sees the values the built component holds: a list of references keeps its length
+// though the references themselves are not resolved yet.
+TEST(ContentLibrary, AComponentThatKeepsItsCheckLoads) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "content/scenes");
+  std::ofstream(dir / "content/scenes/Level.json") << R"({"objects": [
+      {"name": "A"},
+      {"name": "Squad", "components": [{"type": "Roster", "Members": ["A", null]}]}]})";
+  ContentLibrary library(dir / "content");
+  ASSERT_FALSE(library.LoadError()) << *library.LoadError();
+  TestWorld world;
+  world.engine.SetSceneLoader(library.SceneLoader());
+  ASSERT_EQ(world.engine.LoadScene("Level"), std::nullopt);
+  const Roster* roster = world.Scene().FindObject("Squad")->Get<Roster>();
+  ASSERT_EQ(roster->Members.size(), 2u);
+  EXPECT_EQ(roster->Members[0].Get(), world.Scene().FindObject("A"));
+}
+
 TEST(ContentLibrary, AFailedLibraryHoldsNothing) {
   ContentLibrary library(KELVARRA_SOURCE_DIR "/tests/fixtures/content/broken/dangling_reference");
   ASSERT_TRUE(library.LoadError());

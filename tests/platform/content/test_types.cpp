@@ -2,6 +2,9 @@
 
 #include "platform/content/type_registrar.h"
 
+#include <optional>
+#include <string>
+
 namespace kelvarra::test {
 
 KELVARRA_REGISTER_ENUM(Mood) {
@@ -32,6 +35,25 @@ KELVARRA_REGISTER_TYPE(Curve) {
   t.Field("Keys", &Curve::Keys, &Curve::SetKeys);
 }
 
+Tone MakeTone(const ToneRecipe& recipe) {
+  return {recipe.name, std::vector<float>(static_cast<size_t>(recipe.Length), recipe.Level)};
+}
+
+KELVARRA_REGISTER_TYPE(ToneRecipe) {
+  t.AssetName(&ToneRecipe::name);
+  t.Field("Length", &ToneRecipe::Length);
+  t.Field("Level", &ToneRecipe::Level);
+  t.Check([](const ToneRecipe& recipe) -> std::optional<std::string> {
+    if (recipe.Length >= 1) return std::nullopt;
+    return "Length: expected 1 or more, found " + std::to_string(recipe.Length);
+  });
+}
+
+KELVARRA_REGISTER_TYPE(Tone) {
+  t.AssetName(&Tone::name);
+  t.MadeFrom<ToneRecipe>(&MakeTone);
+}
+
 KELVARRA_REGISTER_TYPE(Counter) {
   t.Field("Value", &Counter::Value);
   t.Field("Label", &Counter::Label);
@@ -47,6 +69,14 @@ KELVARRA_REGISTER_TYPE(LoudCounter) {
   t.Field("Value", &LoudCounter::Value);
   t.Field("Volume", &LoudCounter::Volume);
   t.Operation("Add", &LoudCounter::Add);
+}
+
+KELVARRA_REGISTER_TYPE(Roster) {
+  t.Field("Members", &Roster::Members);
+  t.Check([](const Roster& roster) -> std::optional<std::string> {
+    if (roster.Members.empty()) return "Members: needs at least one member";
+    return std::nullopt;
+  });
 }
 
 KELVARRA_REGISTER_TYPE(Gadget) {

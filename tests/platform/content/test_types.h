@@ -49,6 +49,21 @@ struct Stats {
   const platform::ObjectTemplate* Shell = nullptr;
 };
 
+// The recipe a Tone asset is written as; a check keeps its length positive.
+struct ToneRecipe {
+  std::string name;
+  int Length = 1;
+  float Level = 1.0f;
+};
+
+// A data type made from its recipe: Length samples at Level.
+struct Tone {
+  std::string name;
+  std::vector<float> Samples;
+};
+
+Tone MakeTone(const ToneRecipe& recipe);
+
 class Counter : public platform::Behaviour {
  public:
   int Value = 0;
@@ -66,6 +81,12 @@ class Counter : public platform::Behaviour {
 class LoudCounter : public Counter {
  public:
   int Volume = 3;
+};
+
+// A component with a check: it needs at least one member.
+class Roster : public platform::Behaviour {
+ public:
+  std::vector<platform::Ref<platform::SceneObject>> Members;
 };
 
 // Every field kind, in declaration order.
