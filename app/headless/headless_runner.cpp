@@ -1,5 +1,6 @@
 #include "app/headless/headless_runner.h"
 
+#include "app/headless/buyer_bot.h"
 #include "app/headless/script.h"
 #include "app/headless/state_dump.h"
 #include "platform/content/operation_call.h"
@@ -171,6 +172,26 @@ class ScriptRunner {
   bool quit_ = false;
 };
 
+// Lets the bot play until it has seen its level ends; a game that stops ending levels (no wave,
+// no way to lose) is a failure after an hour of game time per level.
+int RunBot(GameApp& app, const HeadlessOptions& options) {
+  platform::Engine& engine = app.Engine();
+  BuyerBot bot(engine, options.levels, options.reportFile);
+  if (!bot.ReportOk()) return kExitUsage;
+  const uint64_t limit = static_cast<uint64_t>(options.levels) * 3600.0 / options.dt;
+  for (uint64_t frame = 0; !bot.Done(); ++frame) {
+    if (frame >= limit) {
+      platform::log::Error("bot: {} of {} level ends after {} frames; giving up", bot.LevelEnds(),
+                           options.levels, frame);
+      return kExitGameFailure;
+    }
+    engine.Step(options.dt);
+    if (engine.LoadError()) return kExitGameFailure;
+    bot.AfterFrame();
+  }
+  return kExitDone;
+}
+
 }  // namespace
 
 int RunHeadless(GameApp& app, const HeadlessOptions& options) {
@@ -194,6 +215,7 @@ int RunHeadless(GameApp& app, const HeadlessOptions& options) {
   app.Engine().Service<platform::Input>().SetScreenSize({1080.0f, 1920.0f});
   ScriptRunner runner(app, options, scriptName);
   int code = runner.Run(script);
+  if (code == kExitDone && !runner.Quit() && options.bot) code = RunBot(app, options);
   if (code == kExitDone && !runner.Quit() && options.frames) code = runner.Step(*options.frames);
   // The run ends as the application does: with the quit hook.
   app.Engine().AppQuit();

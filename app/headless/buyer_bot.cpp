@@ -1,0 +1,102 @@
+#include "app/headless/buyer_bot.h"
+
+#include "game/board/tower.h"
+#include "game/board/tower_manager.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/flow/keys.h"
+#include "game/flow/ui.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/storage/json.h"
+#include "platform/storage/prefs_store.h"
+#include "platform/ui/button.h"
+
+#include <map>
+
+namespace app {
+
+namespace {
+// Seconds of game time the bot looks at an end panel before pressing its button.
+constexpr double kPanelPause = 1.0;
+
+// The first shown, interactable button on or under `panel`.
+platform::SceneObject* ButtonUnder(platform::SceneObject& panel) {
+  if (platform::Button* button = panel.GetInChildren<platform::Button>()) return &button->Object();
+  return nullptr;
+}
+}  // namespace
+
+BuyerBot::BuyerBot(platform::Engine& engine, int levels, const std::optional<std::string>& report)
+    : engine_(engine), levels_(levels) {
+  if (report) {
+    reportWanted_ = true;
+    report_.open(*report, std::ios::out | std::ios::trunc);
+    if (!report_) platform::log::Error("{}: cannot write the bot report", *report);
+  }
+}
+
+void BuyerBot::BeginLevel() {
+  platform::Scene& scene = engine_.ActiveScene();
+  scene_ = &scene;
+  const auto& prefs = engine_.Service<platform::PrefsStore>();
+  level_ = prefs.GetInt(game::keys::kLevel, 1);
+  const game::EnemySpawner* spawner = scene.Find<game::EnemySpawner>();
+  boss_ = spawner && spawner->BossLevel;
+  startTime_ = engine_.GetClock().Time();
+  ended_ = false;
+}
+
+void BuyerBot::AfterFrame() {
+  if (Done()) return;
+  game::UI* ui = game::UI::instance.Get();
+  if (!ui) return;
+  if (scene_ != &engine_.ActiveScene()) BeginLevel();
+  const double now = engine_.GetClock().Time();
+
+  if (!ended_ && (ui->isVictory || ui->isFail)) {
+    ended_ = true;
+    endTime_ = now;
+    Report(ui->isVictory);
+    ++levelEnds_;
+    return;
+  }
+  if (ended_) {
+    if (Done() || now - endTime_ < kPanelPause) return;
+    const auto& panel = ui->isVictory ? ui->VictoryCanvas : ui->FailCanvas;
+    if (panel && panel->ActiveInHierarchy()) {
+      if (platform::SceneObject* button = ButtonUnder(*panel)) platform::PressButton(*button);
+    }
+    return;
+  }
+
+  const auto& prefs = engine_.Service<platform::PrefsStore>();
+  const game::TowerManager* manager = engine_.ActiveScene().Find<game::TowerManager>();
+  if (manager && ui->BuyTowerButton &&
+      prefs.GetInt(game::keys::kCoins, 0) >= manager->TowerSapawnCost) {
+    platform::PressButton(*ui->BuyTowerButton);
+  }
+}
+
+void BuyerBot::Report(bool won) {
+  if (!report_.is_open()) return;
+  const auto& prefs = engine_.Service<platform::PrefsStore>();
+  std::map<int, int> towers;
+  for (const game::Tower* tower : engine_.ActiveScene().FindAll<game::Tower>()) {
+    ++towers[tower->TowerLevel];
+  }
+  platform::Json line = platform::Json::object();
+  line["level"] = level_;
+  line["result"] = won ? "won" : "lost";
+  line["boss"] = boss_;
+  line["seconds"] = engine_.GetClock().Time() - startTime_;
+  line["coins"] = prefs.GetInt(game::keys::kCoins, 0);
+  line["EnemyHeath"] = prefs.GetInt(game::keys::kEnemyHeath, 0);
+  platform::Json byLevel = platform::Json::object();
+  for (const auto& [level, count] : towers)
+    byLevel[std::to_string(level)] = count;
+  line["towers"] = std::move(byLevel);
+  report_ << line.dump() << "\n";
+  report_.flush();
+}
+
+}  // namespace app
