@@ -1,5 +1,9 @@
 #include "platform/anim/anim_curve.h"
 
+#include <utility>
+#include <vector>
+#include "platform/content/type_registrar.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -45,6 +49,18 @@ float AnimCurve::Evaluate(float time) const {
   const float h01 = -2.0f * s3 + 3.0f * s2;
   const float h11 = s3 - s2;
   return h00 * a.value + h10 * span * a.outTangent + h01 * b.value + h11 * span * b.inTangent;
+}
+
+KELVARRA_REGISTER_TYPE(AnimKey) {
+  t.Field("time", &AnimKey::time);
+  t.Field("value", &AnimKey::value);
+  t.Field("inTangent", &AnimKey::inTangent);
+  t.Field("outTangent", &AnimKey::outTangent);
+}
+
+KELVARRA_REGISTER_TYPE(AnimCurve) {
+  t.Field("keys", &AnimCurve::Keys,
+          [](AnimCurve& curve, std::vector<AnimKey> keys) { curve = AnimCurve(std::move(keys)); });
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/anim/animator.h"
 
+#include "platform/content/type_registrar.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
@@ -42,6 +43,11 @@ void Animator::OnStart() {
 
 void Animator::OnFrame() {
   stateTime_ += DeltaTime();
+}
+
+KELVARRA_REGISTER_TYPE(Animator) {
+  t.Field("states", &Animator::states);
+  t.Operation("Play", &Animator::Play);
 }
 
 }  // namespace platform

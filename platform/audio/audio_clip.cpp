@@ -1,5 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
+#include "platform/audio/synth_recipe.h"
+#include "platform/content/type_registrar.h"
 #include "platform/core/math.h"
 
 #include <cmath>
@@ -19,6 +21,13 @@ std::vector<int16_t> AudioClip::Pcm16() const {
     pcm.push_back(static_cast<int16_t>(std::lround(clamped * 32767.0f)));
   }
   return pcm;
+}
+
+// A clip asset is written as its synthesis recipe and synthesised when the content is loaded:
+// "AudioClip": {"gun_shot": {"waveform": "noise", "durationSeconds": 0.12}}.
+KELVARRA_REGISTER_TYPE(AudioClip) {
+  t.AssetName(&AudioClip::name);
+  t.MadeFrom<SynthRecipe>(&Synthesize);
 }
 
 }  // namespace platform

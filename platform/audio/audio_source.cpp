@@ -1,6 +1,8 @@
 #include "platform/audio/audio_source.h"
 
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/content/type_registrar.h"
 #include "platform/core/scene_object.h"
 
 namespace platform {
@@ -12,6 +14,12 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
 
 void AudioSource::Play() {
   if (clip) PlayOneShot(*clip);
+}
+
+KELVARRA_REGISTER_TYPE(AudioSource) {
+  t.Field("clip", &AudioSource::clip);
+  t.Field("volume", &AudioSource::volume);
+  t.Operation("Play", &AudioSource::Play);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/audio/synth_recipe.h"
 
+#include <string>
+#include "platform/content/type_registrar.h"
 #include "platform/core/math.h"
 
 #include <fmt/format.h>
@@ -157,6 +159,28 @@ AudioClip Synthesize(const SynthRecipe& recipe) {
     phase -= std::floor(phase);
   }
   return clip;
+}
+
+KELVARRA_REGISTER_ENUM(Waveform) {
+  for (const auto& entry : kWaveforms)
+    e.Value(std::string(entry.name), entry.waveform);
+}
+
+KELVARRA_REGISTER_TYPE(SynthRecipe) {
+  t.AssetName(&SynthRecipe::name);
+  t.Field("waveform", &SynthRecipe::waveform);
+  t.Field("startFrequencyHz", &SynthRecipe::startFrequencyHz);
+  t.Field("endFrequencyHz", &SynthRecipe::endFrequencyHz);
+  t.Field("noiseMix", &SynthRecipe::noiseMix);
+  t.Field("attackSeconds", &SynthRecipe::attackSeconds);
+  t.Field("decaySeconds", &SynthRecipe::decaySeconds);
+  t.Field("sustainLevel", &SynthRecipe::sustainLevel);
+  t.Field("releaseSeconds", &SynthRecipe::releaseSeconds);
+  t.Field("durationSeconds", &SynthRecipe::durationSeconds);
+  t.Field("gain", &SynthRecipe::gain);
+  t.Field("sampleRate", &SynthRecipe::sampleRate);
+  t.Field("noiseSeed", &SynthRecipe::noiseSeed);
+  t.Check(&CheckSynthRecipe);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/physics/rigid_body.h"
 
+#include "platform/content/type_registrar.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
 
@@ -53,6 +54,11 @@ void RigidBody::Join() {
 
 void RigidBody::Leave() {
   if (inWorld_) world_->Remove(*this);
+}
+
+KELVARRA_REGISTER_TYPE(RigidBody) {
+  t.Field("mass", &RigidBody::mass);
+  t.Field("useGravity", &RigidBody::useGravity);
 }
 
 }  // namespace platform

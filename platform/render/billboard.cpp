@@ -1,5 +1,6 @@
 #include "platform/render/billboard.h"
 
+#include "platform/content/type_registrar.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
@@ -12,5 +13,7 @@ void Billboard::OnLateFrame() {
     Object().SetRotation(camera->Object().Rotation());
   }
 }
+
+KELVARRA_REGISTER_TYPE(Billboard) {}
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/render/camera.h"
 
+#include "platform/content/type_registrar.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/render_settings.h"
@@ -66,6 +67,13 @@ void Camera::OnCreate() {
 
 void Camera::OnDestroy() {
   if (auto* settings = GetScene().FindSystem<RenderSettings>()) settings->RemoveCamera(*this);
+}
+
+KELVARRA_REGISTER_TYPE(Camera) {
+  t.Field("fieldOfViewDegrees", &Camera::fieldOfViewDegrees);
+  t.Field("nearPlane", &Camera::nearPlane);
+  t.Field("farPlane", &Camera::farPlane);
+  t.Field("main", &Camera::main);
 }
 
 }  // namespace platform

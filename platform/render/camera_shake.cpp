@@ -1,5 +1,6 @@
 #include "platform/render/camera_shake.h"
 
+#include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -116,6 +117,12 @@ void CameraShake::ApplyPose(Vec3 positionOffset, Vec3 rotationOffsetDegrees) {
   object.SetLocalRotation(restRotation_ * QuatFromEuler(rotationOffsetDegrees));
   writtenPosition_ = object.LocalPosition();
   writtenRotation_ = object.LocalRotation();
+}
+
+// ShakeOnce takes four arguments, so it is called from code only.
+KELVARRA_REGISTER_TYPE(CameraShake) {
+  t.Field("positionInfluence", &CameraShake::positionInfluence);
+  t.Field("rotationInfluenceDegrees", &CameraShake::rotationInfluenceDegrees);
 }
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/render/mesh_shape.h"
 
+#include <string>
+#include "platform/content/type_registrar.h"
+
 namespace platform {
 
 namespace {
@@ -26,6 +29,11 @@ std::optional<MeshShape> ParseMeshShape(std::string_view name) {
     if (entry.name == name) return entry.shape;
   }
   return std::nullopt;
+}
+
+KELVARRA_REGISTER_ENUM(MeshShape) {
+  for (const auto& entry : kShapes)
+    e.Value(std::string(entry.name), entry.shape);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/content/type_registrar.h"
 #include "platform/core/scene_object.h"
 
 namespace platform {
@@ -13,6 +14,11 @@ bool Button::Press() {
 bool PressButton(SceneObject& buttonObject) {
   Button* button = buttonObject.Get<Button>();
   return button && button->Press();
+}
+
+KELVARRA_REGISTER_TYPE(Button) {
+  t.Field("onClick", &Button::onClick);
+  t.Field("interactable", &Button::interactable);
 }
 
 }  // namespace platform

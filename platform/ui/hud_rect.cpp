@@ -1,5 +1,6 @@
 #include "platform/ui/hud_rect.h"
 
+#include "platform/content/type_registrar.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/hud_root.h"
@@ -44,6 +45,13 @@ Rect HudSpaceRectOf(const SceneObject& object) {
   if (object.Get<HudRoot>()) return CurrentHudScreen(object.GetScene().GetEngine()).RootRect();
   if (const HudRect* rect = object.Get<HudRect>()) return rect->RectIn(ParentRect(object));
   return ParentRect(object);
+}
+
+KELVARRA_REGISTER_TYPE(HudRect) {
+  t.Field("anchor", &HudRect::anchor);
+  t.Field("pivot", &HudRect::pivot);
+  t.Field("position", &HudRect::position);
+  t.Field("size", &HudRect::size);
 }
 
 }  // namespace platform

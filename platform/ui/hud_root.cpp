@@ -1,5 +1,6 @@
 #include "platform/ui/hud_root.h"
 
+#include "platform/content/type_registrar.h"
 #include "platform/core/scene.h"
 #include "platform/ui/hud_system.h"
 
@@ -11,6 +12,10 @@ HudScreen HudRoot::Screen() const {
 
 void HudRoot::OnCreate() {
   GetScene().System<HudSystem>().Add(*this);
+}
+
+KELVARRA_REGISTER_TYPE(HudRoot) {
+  t.Field("sortOrder", &HudRoot::sortOrder);
 }
 
 }  // namespace platform

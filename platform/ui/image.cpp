@@ -1,5 +1,6 @@
 #include "platform/ui/image.h"
 
+#include "platform/content/type_registrar.h"
 #include "platform/ui/hud_draw_item.h"
 
 namespace platform {
@@ -9,6 +10,12 @@ bool Image::Draw(HudDrawItem& item, float /*pixelsPerUnit*/) const {
   item.sprite = sprite;
   item.color = sprite ? sprite->color * color : color;
   return true;
+}
+
+KELVARRA_REGISTER_TYPE(Image) {
+  t.Field("sprite", &Image::sprite);
+  t.Field("color", &Image::color);
+  t.Field("raycastTarget", &Image::raycastTarget);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/ui/slider.h"
 
+#include "platform/content/type_registrar.h"
 #include "platform/ui/hud_draw_item.h"
 
 #include <algorithm>
@@ -32,6 +33,14 @@ bool Slider::Draw(HudDrawItem& item, float /*pixelsPerUnit*/) const {
   item.fillColor = fillColor;
   item.fillFraction = FillFraction();
   return true;
+}
+
+KELVARRA_REGISTER_TYPE(Slider) {
+  t.Field("fillColor", &Slider::fillColor);
+  t.Field("backgroundColor", &Slider::backgroundColor);
+  t.Field("minValue", &Slider::MinValue, &Slider::SetMinValue);
+  t.Field("maxValue", &Slider::MaxValue, &Slider::SetMaxValue);
+  t.Field("value", &Slider::Value, &Slider::SetValue);
 }
 
 }  // namespace platform

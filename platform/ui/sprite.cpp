@@ -1,5 +1,8 @@
 #include "platform/ui/sprite.h"
 
+#include <string>
+#include "platform/content/type_registrar.h"
+
 #include <array>
 #include <utility>
 
@@ -46,6 +49,17 @@ std::vector<std::string_view> SpriteShapeNames() {
   for (const auto& [shape, name] : kShapeNames)
     names.push_back(name);
   return names;
+}
+
+KELVARRA_REGISTER_ENUM(SpriteShape) {
+  for (const auto& [shape, name] : kShapeNames)
+    e.Value(std::string(name), shape);
+}
+
+KELVARRA_REGISTER_TYPE(Sprite) {
+  t.AssetName(&Sprite::name);
+  t.Field("color", &Sprite::color);
+  t.Field("shape", &Sprite::shape);
 }
 
 }  // namespace platform

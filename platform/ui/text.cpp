@@ -1,5 +1,6 @@
 #include "platform/ui/text.h"
 
+#include "platform/content/type_registrar.h"
 #include "platform/ui/hud_draw_item.h"
 
 namespace platform {
@@ -11,6 +12,19 @@ bool Text::Draw(HudDrawItem& item, float pixelsPerUnit) const {
   item.color = color;
   item.alignment = alignment;
   return true;
+}
+
+KELVARRA_REGISTER_ENUM(TextAlignment) {
+  e.Value("left", TextAlignment::kLeft);
+  e.Value("center", TextAlignment::kCenter);
+  e.Value("right", TextAlignment::kRight);
+}
+
+KELVARRA_REGISTER_TYPE(Text) {
+  t.Field("text", &Text::text);
+  t.Field("fontSize", &Text::fontSize);
+  t.Field("color", &Text::color);
+  t.Field("alignment", &Text::alignment);
 }
 
 }  // namespace platform
