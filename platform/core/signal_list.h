@@ -21,12 +21,12 @@ struct SignalBinding {
 
 class SignalList {
  public:
-  // Invokes the designer bindings in their order, then the code listeners in theirs, over a
-  // snapshot of the listeners.
+  // Invokes the designer bindings in their order, then the code listeners in theirs (see
+  // Callback for changes made while it runs).
   void Invoke() const {
-    const auto bindings = bindings_;
-    for (const auto& binding : bindings) {
-      if (binding.action) binding.action();
+    // Bindings come from content and stay put; the index guards against a list cleared meanwhile.
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+      if (bindings_[i].action) bindings_[i].action();
     }
     listeners_.Invoke();
   }
