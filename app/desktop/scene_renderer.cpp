@@ -172,9 +172,9 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
       const platform::Material* material = renderer->MaterialAt(SlotForPart(part, slotCount));
       const ColorRgba color = material ? material->color : ColorRgba(1.0f);
       if (color.a <= 0.0f) continue;
-      PartDraw draw{&mesh, mesh.parts[part], model,         normalMatrix,
-                    color, clockwiseFront,   cameraDistance};
-      (color.a < 1.0f ? translucent_ : opaque_).push_back(draw);
+      std::vector<PartDraw>& draws = color.a < 1.0f ? translucent_ : opaque_;
+      draws.push_back(
+          {&mesh, mesh.parts[part], model, normalMatrix, color, clockwiseFront, cameraDistance});
     }
   }
   std::stable_sort(

@@ -1,5 +1,5 @@
-// desktop_demo [--screenshot FILE] [--frames N] [--meshes M]: the demo scene in a desktop window,
-// or rendered to a PNG.
+// desktop_demo [--screenshot FILE] [--frames N] [--width W] [--height H] [--meshes M]: the demo
+// scene in a desktop window, or rendered to a PNG.
 
 #include "app/desktop/run_desktop.h"
 #include "bench/desktop/demo_scene.h"
@@ -22,10 +22,17 @@ int main(int argc, char** argv) {
       options.screenshotPath = argv[++i];
     } else if (flag == "--frames" && hasValue) {
       options.frames = std::atoi(argv[++i]);
+    } else if (flag == "--width" && hasValue) {
+      options.width = std::atoi(argv[++i]);
+    } else if (flag == "--height" && hasValue) {
+      options.height = std::atoi(argv[++i]);
     } else if (flag == "--meshes" && hasValue) {
       meshCount = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--screenshot FILE] [--frames N] [--meshes M]\n", argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--screenshot FILE] [--frames N] [--width W] [--height H] [--meshes M]\n",
+          argv[0]);
       return 2;
     }
   }

@@ -95,7 +95,9 @@ TEST(SaveFile, RestoreStopsAtTheFirstBadEntryAndKeepsWhatCameBefore) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GameWorld world;
-    if (c.text) ASSERT_TRUE(platform::WriteFileAtomic(SavePath(world), *c.text));
+    if (c.text) {
+      ASSERT_TRUE(platform::WriteFileAtomic(SavePath(world), *c.text));
+    }
     BoardFixture board(world, 4);
     world.Step();
     EXPECT_EQ(board.Levels(), c.levels);

@@ -22,7 +22,9 @@ class Spawner : public testing::Test {
 
   // Creates the spawner as a level scene does; the first Step starts it.
   EnemySpawner& Make(std::optional<std::string> saveFile = std::nullopt) {
-    if (saveFile) EXPECT_TRUE(platform::WriteFileAtomic(world.dataDir / "Save.txt", *saveFile));
+    if (saveFile) {
+      EXPECT_TRUE(platform::WriteFileAtomic(world.dataDir / "Save.txt", *saveFile));
+    }
     platform::Scene::CreationBatch batch(world.Scene());
     platform::SceneObject& spawnPoint = world.Create("SpawnPoint");
     spawnPoint.SetPosition({100, 0, 30});
@@ -83,7 +85,9 @@ TEST_F(Spawner, HealthComesFromTheStoredDifficultyAndTheSavedBoard) {
     combatHere.stats[0]->BulletDamage = 10;
     combatHere.stats[2]->BulletDamage = 25;
     if (c.stored) world.Prefs().SetInt(keys::kEnemyHeath, *c.stored);
-    if (c.save) ASSERT_TRUE(platform::WriteFileAtomic(world.dataDir / "Save.txt", *c.save));
+    if (c.save) {
+      ASSERT_TRUE(platform::WriteFileAtomic(world.dataDir / "Save.txt", *c.save));
+    }
     EnemySpawner* spawner = nullptr;
     {
       platform::Scene::CreationBatch batch(world.Scene());

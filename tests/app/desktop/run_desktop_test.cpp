@@ -55,6 +55,9 @@ struct Picture {
     stbi_image_free(data);
     return picture;
   }
+  bool Contains(Vec2 pixel) const {
+    return pixel.x >= 0.0f && pixel.y >= 0.0f && pixel.x < width && pixel.y < height;
+  }
   glm::ivec3 At(Vec2 pixel) const {
     const size_t offset = (static_cast<size_t>(pixel.y) * width + static_cast<size_t>(pixel.x)) * 3;
     return {rgb[offset], rgb[offset + 1], rgb[offset + 2]};
@@ -149,7 +152,9 @@ TEST_F(RunDesktopTest, ScreenshotShowsTheLitFoggedSceneUnderTheHud) {
   world.Create("Light").SetEulerAngles({60.0f, 0.0f, 0.0f});
   world.Scene().FindObject("Light")->Add<platform::Light>();
   Mesh("Crate", platform::MeshShape::kBox, Vec3(0.0f), 3.0f, {&red, &white});
-  Mesh("Ball", platform::MeshShape::kSphere, {4.0f, 0.0f, 0.0f}, 2.0f, {&blue});
+  Mesh("Ball", platform::MeshShape::kSphere, {2.7f, 0.0f, 0.0f}, 1.2f, {&blue});
+  const platform::Material glass{"glass", {0.1f, 0.9f, 0.1f, 0.5f}};
+  Mesh("Ghost", platform::MeshShape::kSphere, {-2.7f, 0.0f, 0.0f}, 1.2f, {&glass});
   Mesh("Distant", platform::MeshShape::kBox, {-6.0f, -40.0f, 150.0f}, 30.0f, {&red});
 
   Element("Swatch", {40.0f, 40.0f}, {200.0f, 200.0f}).Add<platform::Panel>().color = {0.1f, 0.8f,
@@ -193,8 +198,10 @@ TEST_F(RunDesktopTest, ScreenshotShowsTheLitFoggedSceneUnderTheHud) {
        [](glm::ivec3 c) { return c.r > 170 && c.g > 170 && c.b > 170; }},
       {"crate side, slot 0, red in half light", project({0.0f, 0.0f, -1.5f}),
        [](glm::ivec3 c) { return c.r > 120 && c.r < 240 && c.g < 60 && c.b < 60; }},
-      {"ball on the right is blue", project({4.0f, 0.0f, 0.0f}),
+      {"ball on the right is blue", project({2.7f, 0.0f, 0.0f}),
        [](glm::ivec3 c) { return c.b > 120 && c.b > 2 * c.r; }},
+      {"translucent ghost over the sky lets the fog through", project({-2.7f, 0.0f, 0.0f}),
+       [&](glm::ivec3 c) { return c.g > 110 && c.b > fog.b / 3 && c.b < fog.b - 20; }},
       {"crate past the fog end is fog", project({-6.0f, -40.0f, 135.0f}),
        [&](glm::ivec3 c) { return Near(c, fog, 2); }},
       {"panel",
@@ -212,12 +219,11 @@ TEST_F(RunDesktopTest, ScreenshotShowsTheLitFoggedSceneUnderTheHud) {
          return Near(c, Bytes({0.6f, 0.6f, 0.15f, 1.0f}), 2);
        }},
   };
-  ASSERT_GT(probes[4].pixel.x, 0.0f);
-  ASSERT_GT(probes[4].pixel.y, 0.0f);
   EXPECT_GT(probes[3].pixel.x, kWidth / 2) << "+x is the screen's right";
   for (const Probe& probe : probes) {
     SCOPED_TRACE(probe.name + " at (" + std::to_string(probe.pixel.x) + ", " +
                  std::to_string(probe.pixel.y) + ")");
+    ASSERT_TRUE(picture.Contains(probe.pixel));
     const glm::ivec3 colour = picture.At(probe.pixel);
     EXPECT_TRUE(probe.expected(colour)) << "found " << Describe(colour);
   }
