@@ -1,35 +1,17 @@
 // Runs the kelvarra executable as a user would and checks its exit codes, output and dumps.
 
 #include "platform/storage/file_io.h"
+#include "tests/app/headless/run_kelvarra.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 namespace kelvarra::test {
 namespace {
 
-struct Result {
-  int exitCode;
-  std::string output;  // standard output and standard error
-};
-
-Result RunKelvarra(const std::string& arguments) {
-  const std::string command = std::string(KELVARRA_BINARY) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Result result{-1, {}};
-  if (!pipe) return result;
-  std::array<char, 4096> buffer;
-  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-    result.output.append(buffer.data(), n);
-  }
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using Result = RunResult;
 
 TEST(Runner, HelpListsEveryFlag) {
   const Result help = RunKelvarra("--help");
