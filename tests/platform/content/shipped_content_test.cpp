@@ -1,33 +1,99 @@
+#include "game/board/platform.h"
+#include "game/board/save_system.h"
+#include "game/board/tower_manager.h"
+#include "game/flow/levels.h"
+#include "game/flow/ui.h"
 #include "platform/content/content_library.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "tests/support/test_world.h"
+#include "tests/support/game_world.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
 
 namespace kelvarra::test {
 namespace {
 
-// Every scene and template in the repository's content/ loads, and every reference in them
-// finds its object when built (a reference that finds nothing is logged as an error).
+const platform::ContentLibrary& Shipped() {
+  static const platform::ContentLibrary library(KELVARRA_SOURCE_DIR "/content");
+  return library;
+}
+
+// Every scene and template in the repository's content/ loads and runs a few frames, and every
+// reference in them finds its object when built (a reference that finds nothing is logged as an
+// error).
 TEST(ShippedContent, EverySceneAndTemplateLoads) {
-  const platform::ContentLibrary library(KELVARRA_SOURCE_DIR "/content");
+  const platform::ContentLibrary& library = Shipped();
   ASSERT_FALSE(library.LoadError()) << *library.LoadError();
   platform::log::Capture capture;
 
   for (const std::string& name : library.SceneNames()) {
     SCOPED_TRACE("scene " + name);
-    TestWorld world;
+    GameWorld world;
     world.engine.SetSceneLoader(library.SceneLoader());
     EXPECT_EQ(world.engine.LoadScene(name), std::nullopt);
+    world.Step(5);
+    EXPECT_EQ(world.engine.LoadError(), std::nullopt);
   }
   for (const std::string& name : library.TemplateNames()) {
     SCOPED_TRACE("template " + name);
-    TestWorld world;
+    GameWorld world;
     world.Scene().Instantiate(*library.Template(name));
+    world.Step(2);
   }
   for (const std::string& line : capture.Lines())
     EXPECT_EQ(line.find("found nothing"), std::string::npos) << line;
+}
+
+// The two level scenes hold the whole game: a controller with its flag, the board with twelve
+// platforms saved in the same order, and (in the main scene) three or more layouts with fog
+// colours of their own.
+TEST(ShippedContent, LevelScenesHoldControllerBoardAndLayouts) {
+  const platform::ContentLibrary& library = Shipped();
+  ASSERT_FALSE(library.LoadError()) << *library.LoadError();
+  const struct {
+    const char* scene;
+    bool tutorial;
+    size_t layouts;  // at least
+  } cases[] = {{"Kelvarra", false, 3}, {"KelvarraTutorial", true, 0}};
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    GameWorld world;
+    world.engine.SetSceneLoader(library.SceneLoader());
+    ASSERT_EQ(world.engine.LoadScene(c.scene), std::nullopt);
+
+    auto* ui = world.Scene().Find<game::UI>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->Tutorial, c.tutorial);
+    EXPECT_TRUE(ui->tasks);
+
+    auto* manager = world.Scene().Find<game::TowerManager>();
+    auto* saver = world.Scene().Find<game::SaveSystem>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(saver, nullptr);
+    ASSERT_EQ(manager->TowerPositions.size(), 12u);
+    ASSERT_EQ(saver->platforms.size(), 12u);
+    for (size_t i = 0; i < 12; ++i)
+      EXPECT_EQ(&saver->platforms[i]->Object(), manager->TowerPositions[i].Get()) << i;
+    EXPECT_EQ(manager->TowerTemplates.size(), 10u);
+
+    if (c.layouts == 0) continue;
+    auto* levels = world.Scene().Find<game::Levels>();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_GE(levels->Lvls.size(), c.layouts);
+    std::set<std::tuple<float, float, float>> fogs;
+    for (const platform::ObjectTemplate* layout : levels->Lvls) {
+      GameWorld layoutWorld;
+      platform::SceneObject& instance = layoutWorld.Scene().Instantiate(*layout);
+      auto* level = instance.Get<game::Level>();
+      ASSERT_NE(level, nullptr) << instance.Name();
+      fogs.insert({level->color.r, level->color.g, level->color.b});
+    }
+    EXPECT_EQ(fogs.size(), levels->Lvls.size());
+  }
 }
 
 }  // namespace
