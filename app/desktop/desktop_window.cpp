@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace app::desktop {
 
 namespace {
@@ -63,6 +67,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config) {
 }
 
 DesktopWindow::~DesktopWindow() {
+#if defined(__SANITIZE_ADDRESS__)
+  // Leak check while the GL driver is still loaded: its allocations are reachable now, but once
+  // SDL unloads the driver they would be reported at exit as this program's.
+  __lsan_do_leak_check();
+#endif
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
