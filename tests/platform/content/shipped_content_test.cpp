@@ -1,15 +1,18 @@
 #include "game/board/platform.h"
 #include "game/board/save_system.h"
 #include "game/board/tower_manager.h"
+#include "game/enemies/wall.h"
 #include "game/flow/levels.h"
 #include "game/flow/ui.h"
 #include "platform/content/content_library.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"
 #include "tests/support/game_world.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <tuple>
 
@@ -93,6 +96,40 @@ TEST(ShippedContent, LevelScenesHoldControllerBoardAndLayouts) {
       fogs.insert({level->color.r, level->color.g, level->color.b});
     }
     EXPECT_EQ(fogs.size(), levels->Lvls.size());
+  }
+}
+
+// A projectile that misses is spent on a wall: from the middle of the board at gun height, every
+// direction from straight down to steeply up and all the way round ends on a wall of the layout
+// (triggers such as the defended line and other colliders are passed through, as projectiles do).
+TEST(ShippedContent, EveryLayoutWallsInTheField) {
+  const platform::ContentLibrary& library = Shipped();
+  ASSERT_FALSE(library.LoadError()) << *library.LoadError();
+  for (const std::string name : {"layout_1", "layout_2", "layout_3"}) {
+    SCOPED_TRACE(name);
+    GameWorld world;
+    world.Scene().Instantiate(*library.Template(name));
+    world.Step();
+    auto& physics = world.Scene().System<platform::PhysicsWorld>();
+    physics.SyncTransforms();
+    const platform::Vec3 gun{0.0f, 1.2f, 2.0f};
+    for (int elevation = -90; elevation <= 75; elevation += 15) {
+      for (int azimuth = 0; azimuth < 360; azimuth += 15) {
+        const float e = glm::radians(static_cast<float>(elevation));
+        const float a = glm::radians(static_cast<float>(azimuth));
+        const platform::Vec3 direction{std::cos(e) * std::sin(a), std::sin(e),
+                                       std::cos(e) * std::cos(a)};
+        platform::Vec3 from = gun;
+        const game::Wall* wall = nullptr;
+        for (int passes = 0; passes < 8 && !wall; ++passes) {
+          const auto hit = physics.Raycast(from, direction, 100.0f);
+          if (!hit) break;
+          wall = hit->object->Get<game::Wall>();
+          from = hit->point + direction * 0.01f;
+        }
+        EXPECT_NE(wall, nullptr) << "elevation " << elevation << ", azimuth " << azimuth;
+      }
+    }
   }
 }
 
