@@ -48,7 +48,7 @@ class GameFlow : public testing::Test {
   TempDir dir;
 };
 
-TEST_F(GameFlow, LaunchesPurchasesSettingsAndPauseAcrossRestarts) {
+TEST_F(GameFlow, FourLaunchesOnOneDataDirectory) {
   // The first launch lands in the tutorial; every later one in the main scene.
   Launch("frames 3\ndump DUMP/first.json\n");
   Launch(R"(frames 3
@@ -72,7 +72,18 @@ press HUD/BuyTower
 dump DUMP/buy3.json
 press HUD/Settings/Sound
 )");
-  Launch("frames 3\ndump DUMP/start4.json\n");
+  // The end panels' buttons reload the scene, which is another start of the main scene.
+  Launch(R"(frames 3
+dump DUMP/start4.json
+call UI Fail
+press HUD/Fail/Card/Action
+frames 3
+dump DUMP/retry.json
+call UI Victory
+press HUD/Victory/Card/Action
+frames 3
+dump DUMP/next.json
+)");
 
   const platform::Json first = Dump("first");
   EXPECT_EQ(first["scene"], "KelvarraTutorial");
@@ -94,6 +105,8 @@ press HUD/Settings/Sound
       {"start3", coins - 21 + 20, 22, 0, 0},     // both settings switched off survive
       {"buy3", coins - 21 + 20 - 22, 23, 0, 0},  // the third 22
       {"start4", coins - 23 + 20, 23, 1, 0},     // sound switched on again
+      {"retry", coins - 23 + 40, 23, 1, 0},      // the fail panel reloads the scene
+      {"next", coins - 23 + 60, 23, 1, 0},       // and so does the victory panel
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.dump);
