@@ -59,7 +59,7 @@ press HUD/BuyTower
 dump DUMP/buy2.json
 press HUD/Settings/Sound
 press HUD/Settings/Vibration
-press HUD/TopBar/Pause
+press HUD/Settings/Pause
 frames 10
 dump DUMP/paused.json
 press HUD/PausePanel/Card/Action
