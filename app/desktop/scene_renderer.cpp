@@ -8,6 +8,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/hud_root.h"
+#include "platform/ui/slider.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -175,6 +177,31 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
       std::vector<PartDraw>& draws = color.a < 1.0f ? translucent_ : opaque_;
       draws.push_back(
           {&mesh, mesh.parts[part], model, normalMatrix, color, clockwiseFront, cameraDistance});
+    }
+  }
+  // Sliders outside every HUD tree (health bars over enemies) draw in the world: a box of the
+  // object's size in the background colour, and in front of its -z face a box filled from the
+  // left in the fill colour.
+  const GpuMesh& box = meshes_[static_cast<size_t>(MeshShape::kBox)];
+  for (const platform::Slider* slider : scene.FindAll<platform::Slider>()) {
+    if (!slider->Shown() || slider->Object().GetInParent<platform::HudRoot>()) continue;
+    const Mat4 model = PosedLocalToWorld(slider->Object());
+    const float fill = platform::Clamp(slider->FillFraction(), 0.0f, 1.0f);
+    const Mat4 fillModel = model *
+                           glm::translate(Mat4(1.0f), Vec3((fill - 1.0f) * 0.5f, 0.0f, -0.55f)) *
+                           glm::scale(Mat4(1.0f), Vec3(fill, 0.8f, 0.1f));
+    const std::pair<Mat4, ColorRgba> bars[] = {{model, slider->backgroundColor},
+                                               {fillModel, slider->fillColor}};
+    for (const auto& [barModel, color] : bars) {
+      const float determinant = glm::determinant(glm::mat3(barModel));
+      if (!(std::abs(determinant) > kMinDeterminant) || color.a <= 0.0f) continue;
+      const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(barModel));
+      const float cameraDistance = glm::distance(Vec3(barModel[3]), cameraPosition);
+      std::vector<PartDraw>& draws = color.a < 1.0f ? translucent_ : opaque_;
+      for (const MeshPart& part : box.parts) {
+        draws.push_back({&box, part, barModel, normalMatrix, color,
+                         (determinant < 0.0f) != viewMirrors, cameraDistance});
+      }
     }
   }
   std::stable_sort(

@@ -6,8 +6,9 @@
 // LocalToWorld, posed by ProceduralPose; each part of its shape takes the material slot
 // SlotForPart gives (an empty slot or none at all draws white). Opaque parts draw first, then
 // translucent ones (colour alpha below 1) from far to near without writing depth. The light is
-// the scene's first enabled Light, else a default one from above. Without a main camera only
-// the clear happens.
+// the scene's first enabled Light, else a default one from above. A shown Slider outside every
+// HUD tree draws in the world as two boxes, its background and its fill. Without a main camera
+// only the clear happens.
 
 #include "app/desktop/gl_program.h"
 #include "app/desktop/primitive_mesh.h"

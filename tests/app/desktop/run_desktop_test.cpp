@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
+#include "platform/render/billboard.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -241,6 +242,33 @@ TEST_F(RunDesktopTest, ScreenshotShowsTheLitFoggedSceneUnderTheHud) {
   const int area = 60 * 330;
   EXPECT_GT(inked, area / 20);
   EXPECT_GT(unlit, area / 3);
+}
+
+// A slider outside the HUD (an enemy's health bar) draws in the world, turned to the camera by
+// its Billboard: filled from its left end in proportion to its value, its background beyond.
+TEST_F(RunDesktopTest, ASliderInTheWorldShowsItsFillFromTheLeft) {
+  const platform::Camera& camera = *Camera().Get<platform::Camera>();
+  SceneObject& bar = world.Create("HealthBar");
+  bar.SetLocalScale({4.0f, 0.6f, 0.05f});
+  bar.Add<platform::Billboard>();
+  auto& slider = bar.Add<platform::Slider>();
+  slider.fillColor = {0.1f, 0.9f, 0.1f, 1.0f};
+  slider.backgroundColor = {0.9f, 0.1f, 0.1f, 1.0f};
+  slider.SetMaxValue(100.0f);
+  slider.SetValue(25.0f);
+
+  const Picture picture = Screenshot();
+  ASSERT_EQ(picture.width, kWidth);
+  const Vec3 right = camera.Object().Rotation() * Vec3(1.0f, 0.0f, 0.0f);
+  const auto at = [&](float share) {  // 0 at the bar's left end, 1 at its right
+    return picture.At(Vec2(camera.WorldToScreenPoint(right * (4.0f * (share - 0.5f)), kScreen)));
+  };
+  const glm::ivec3 fill = at(0.12f);
+  const glm::ivec3 background = at(0.6f);
+  EXPECT_TRUE(fill.g > 2 * fill.r && fill.g > 2 * fill.b) << Describe(fill);
+  EXPECT_TRUE(background.r > 2 * background.g && background.r > 2 * background.b)
+      << Describe(background);
+  EXPECT_TRUE(Near(at(1.3f), Bytes(kFog), 1)) << "the bar ends at its scale";
 }
 
 TEST_F(RunDesktopTest, WithoutACameraOnlyTheFogColourAndHudShow) {
