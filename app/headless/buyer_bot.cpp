@@ -40,8 +40,6 @@ void BuyerBot::BeginLevel() {
   scene_ = &scene;
   const auto& prefs = engine_.Service<platform::PrefsStore>();
   level_ = prefs.GetInt(game::keys::kLevel, 1);
-  const game::EnemySpawner* spawner = scene.Find<game::EnemySpawner>();
-  boss_ = spawner && spawner->BossLevel;
   startTime_ = engine_.GetClock().Time();
   ended_ = false;
 }
@@ -87,7 +85,10 @@ void BuyerBot::Report(bool won) {
   platform::Json line = platform::Json::object();
   line["level"] = level_;
   line["result"] = won ? "won" : "lost";
-  line["boss"] = boss_;
+  // Read at the level's end: a reloaded scene is seen before its spawner's start has read
+  // "BossLevel".
+  const game::EnemySpawner* spawner = engine_.ActiveScene().Find<game::EnemySpawner>();
+  line["boss"] = spawner && spawner->BossLevel;
   line["seconds"] = engine_.GetClock().Time() - startTime_;
   line["coins"] = prefs.GetInt(game::keys::kCoins, 0);
   line["EnemyHeath"] = prefs.GetInt(game::keys::kEnemyHeath, 0);

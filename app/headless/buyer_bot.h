@@ -38,7 +38,6 @@ class BuyerBot {
   // The level being played: the scene it was seen in, and what was true when it started.
   const platform::Scene* scene_ = nullptr;
   int level_ = 0;
-  bool boss_ = false;
   double startTime_ = 0.0;
   bool ended_ = false;
   double endTime_ = 0.0;
