@@ -153,6 +153,14 @@ struct Level {
     enemy.EnemyCollider = &collider;
   }
 
+  // Health taken from the enemies so far: the same run gives the same figure.
+  int64_t DamageDealt() {
+    int64_t total = 0;
+    for (auto* enemy : engine.ActiveScene().FindAll<game::Enemy>())
+      total += (1 << 30) - enemy->Health;
+    return total;
+  }
+
   int InFlight() {
     int count = 0;
     for (auto* b : engine.ActiveScene().FindAll<game::Bullet>())
@@ -171,6 +179,7 @@ void Run(benchmark::State& state, const Level::Options& options) {
   constexpr float kDt = 1.0f / 60.0f;
   for (int i = 0; i < 600; ++i)
     level.engine.Step(kDt);  // reach steady fire
+  state.counters["warmup_damage"] = static_cast<double>(level.DamageDealt());
   const uint64_t allocationsBefore = allocations.load();
   double physicsSeconds = 0.0;
   platform::Scene* scene = &level.engine.ActiveScene();

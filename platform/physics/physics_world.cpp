@@ -6,6 +6,7 @@
 #include "platform/physics/contact_pairs.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/shape_ray.h"
+#include "platform/physics/shape_sweep.h"
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
@@ -307,6 +308,7 @@ struct PhysicsWorld::Impl {
   void Simulate(float dt);
   void CollectTouchingPairs();
   void Sweep();
+  void SweepSphere(ColliderEntry& self, Vec3 from, Vec3 to);
   void WriteBack();
   void Deliver();
 
@@ -348,6 +350,7 @@ struct PhysicsWorld::Impl {
   std::vector<ContactPairs::Pair> started;
   std::vector<ContactPairs::Pair> ended;
   std::vector<Event> events;
+  std::vector<ColliderEntry*> candidates;  // of one sweep, kept for its capacity
 
   btSphereShape queryShape{1.0f};
   btCollisionObject queryObject;
@@ -377,6 +380,45 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   ColliderEntry& self;
   ContactPairs& pairs;
 };
+
+// Gathers the entries whose bounds overlap a box.
+struct CandidateCallback : btBroadphaseAabbCallback {
+  explicit CandidateCallback(std::vector<ColliderEntry*>& found) : found(found) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (ColliderEntry* entry = EntryOf(proxy)) found.push_back(entry);
+    return true;
+  }
+  std::vector<ColliderEntry*>& found;
+};
+
+float Square(float value) {
+  return value * value;
+}
+
+// Whether a sphere of `radius` moving from `from` to `to` touches the entry's shape where it
+// stands now. Shapes are as Bullet sees them: a box is its core rounded by its margin.
+bool SphereSweepTouches(Vec3 from, Vec3 to, float radius, const ColliderEntry& other) {
+  const btTransform& placement = other.object->getWorldTransform();
+  const Vec3 centre = FromBt(placement.getOrigin());
+  switch (other.shape.kind) {
+    case ColliderShape::Kind::kSphere:
+      return SegmentPointDistance2(from, to, centre) <= Square(radius + other.shape.extents.x);
+    case ColliderShape::Kind::kCapsule: {
+      const Vec3 axis = FromBt(placement.getBasis().getColumn(1)) * (0.5f * other.shape.extents.y);
+      return SegmentSegmentDistance2(from, to, centre - axis, centre + axis) <=
+             Square(radius + other.shape.extents.x);
+    }
+    case ColliderShape::Kind::kBox: {
+      const auto& box = static_cast<const btBoxShape&>(*other.btShape);
+      const btMatrix3x3 inverse = placement.getBasis().transpose();
+      const Vec3 localFrom = FromBt(inverse * ToBt(from - centre));
+      const Vec3 localTo = FromBt(inverse * ToBt(to - centre));
+      const Vec3 core = glm::abs(FromBt(box.getHalfExtentsWithoutMargin()));
+      return SegmentBoxDistance2(localFrom, localTo, core) <= Square(radius + box.getMargin());
+    }
+  }
+  return false;
+}
 
 // Sends a hook to every behaviour of `side`'s object, `other` being the collider on the far side.
 template <class Hook>
@@ -619,8 +661,35 @@ void PhysicsWorld::Impl::Sweep() {
     const btTransform& to = entry.object->getWorldTransform();
     const float reach = entry.shape.SmallestHalfExtent();
     if ((to.getOrigin() - entry.stepStart.getOrigin()).length2() <= reach * reach) continue;
+    if (entry.shape.kind == ColliderShape::Kind::kSphere) {
+      SweepSphere(entry, FromBt(entry.stepStart.getOrigin()), FromBt(to.getOrigin()));
+      continue;
+    }
     SweepCallback callback(entry, pairs);
     world.convexSweepTest(entry.btShape.get(), entry.stepStart, to, callback);
+  }
+}
+
+// The exact test for the commonest mover, a sphere, against the colliders whose bounds its path
+// overlaps; the same filters as SweepCallback.
+void PhysicsWorld::Impl::SweepSphere(ColliderEntry& self, Vec3 from, Vec3 to) {
+  const float radius = self.shape.extents.x;
+  const int group = self.Group();
+  const int mask = self.trigger ? self.Mask() : self.Mask() & kTriggers;
+  candidates.clear();
+  CandidateCallback callback(candidates);
+  broadphase.aabbTest(ToBt(glm::min(from, to) - Vec3(radius)),
+                      ToBt(glm::max(from, to) + Vec3(radius)), callback);
+  const SceneObject& object = self.collider->Object();
+  for (const ColliderEntry* other : candidates) {
+    const btBroadphaseProxy& proxy = *other->object->getBroadphaseHandle();
+    if (other == &self || !(proxy.m_collisionFilterGroup & mask) ||
+        !(group & proxy.m_collisionFilterMask) || &other->collider->Object() == &object ||
+        !SphereSweepTouches(from, to, radius, *other) ||
+        pairs.Touching(*self.collider, *other->collider, PairKind::kTrigger)) {
+      continue;
+    }
+    pairs.Touch(*self.collider, *other->collider, PairKind::kTrigger);
   }
 }
 

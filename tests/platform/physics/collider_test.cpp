@@ -193,6 +193,43 @@ TEST_F(Contacts, FastProjectileHitsWhatLiesBetweenTwoFrames) {
   }
 }
 
+TEST_F(Contacts, FastProjectileTouchesEachKindOfShapeOnItsPath) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject& target)> shape;
+    float offsetZ;  // of the flight line from the target's centre
+    bool hit;
+  };
+  const auto ball = [](SceneObject& t) { t.Add<SphereCollider>().radius = 0.5f; };
+  const auto cube = [](SceneObject& t) { t.Add<BoxCollider>(); };
+  const auto turnedCube = [](SceneObject& t) {
+    t.SetEulerAngles({0, 45, 0});  // a vertical edge, rounded by the margin, reaches z = 0.69
+    t.Add<BoxCollider>();
+  };
+  const Case cases[] = {
+      {"sphere grazed", ball, 0.65f, true},
+      {"sphere passed", ball, 0.75f, false},
+      {"box face grazed", cube, 0.65f, true},
+      {"box passed", cube, 0.8f, false},
+      {"turned box's edge", turnedCube, 0.8f, true},
+      {"turned box passed", turnedCube, 0.95f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(world.engine.LoadScene("Empty"));
+    journal->clear();
+    SceneObject& target = world.Create("Target");
+    target.SetPosition({0, 1, 0});
+    target.Add<ContactProbe>(journal);
+    c.shape(target);
+    SphereCollider& shot = Make<SphereCollider>("Shot", {-9, 1, c.offsetZ}, true);
+    shot.radius = 0.2f;
+    shot.Object().Add<Mover>(Vec3(60, 0, 0));
+    world.Step(10, 1.0f / 30.0f);  // never on the target at a frame's end
+    EXPECT_EQ(!journal->empty(), c.hit);
+  }
+}
+
 TEST_F(Contacts, HandlersMayChangeTheWorldDuringDelivery) {
   struct Case {
     const char* name;
