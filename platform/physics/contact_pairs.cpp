@@ -34,13 +34,33 @@ ContactPairs::Pair ContactPairs::Make(Collider& a, Collider& b, Kind kind) {
   return pair;
 }
 
+size_t ContactPairs::Slot(uint64_t key, Kind kind) const {
+  const uint64_t mixed = (key ^ uint64_t(kind)) * 0x9E3779B97F4A7C15ull;
+  return size_t(mixed >> 32) & (slots_.size() - 1);
+}
+
+void ContactPairs::Index() {
+  size_t size = 16;
+  while (size < committed_.size() * 2)
+    size *= 2;
+  slots_.assign(size, 0);
+  for (size_t i = 0; i < committed_.size(); ++i) {
+    size_t slot = Slot(committed_[i].key, committed_[i].kind);
+    while (slots_[slot] != 0)
+      slot = (slot + 1) & (size - 1);
+    slots_[slot] = uint32_t(i + 1);
+  }
+}
+
 size_t ContactPairs::IndexOf(const Collider& a, const Collider& b, Kind kind) const {
-  Pair probe;
-  probe.key = KeyOf(a, b);
-  probe.kind = kind;
-  const auto found = std::lower_bound(committed_.begin(), committed_.end(), probe, Before);
-  return found != committed_.end() && Same(*found, probe) ? size_t(found - committed_.begin())
-                                                          : kNone;
+  if (slots_.empty()) return kNone;
+  const uint64_t key = KeyOf(a, b);
+  for (size_t slot = Slot(key, kind);; slot = (slot + 1) & (slots_.size() - 1)) {
+    const uint32_t entry = slots_[slot];
+    if (entry == 0) return kNone;
+    const Pair& pair = committed_[entry - 1];
+    if (pair.key == key && pair.kind == kind) return entry - 1;
+  }
 }
 
 void ContactPairs::Touch(Collider& a, Collider& b, Kind kind) {
@@ -54,8 +74,12 @@ bool ContactPairs::Touching(const Collider& a, const Collider& b, Kind kind) con
 void ContactPairs::Commit(std::vector<Pair>& started, std::vector<Pair>& ended) {
   started.clear();
   ended.clear();
-  std::sort(touched_.begin(), touched_.end(), Before);
-  touched_.erase(std::unique(touched_.begin(), touched_.end(), Same), touched_.end());
+  // Lambdas, so that the comparisons are inlined.
+  std::sort(touched_.begin(), touched_.end(),
+            [](const Pair& a, const Pair& b) { return Before(a, b); });
+  touched_.erase(std::unique(touched_.begin(), touched_.end(),
+                             [](const Pair& a, const Pair& b) { return Same(a, b); }),
+                 touched_.end());
 
   merged_.clear();
   auto before = committed_.begin();
@@ -73,6 +97,7 @@ void ContactPairs::Commit(std::vector<Pair>& started, std::vector<Pair>& ended) 
   }
   committed_.swap(merged_);
   touched_.clear();
+  Index();
 }
 
 void ContactPairs::MarkEntered(const Collider& side, const Collider& other, Kind kind) {
@@ -91,7 +116,9 @@ void ContactPairs::Remove(const Collider& collider, std::vector<Pair>& removed) 
       *kept++ = *it;
     }
   }
+  if (kept == committed_.end()) return;
   committed_.erase(kept, committed_.end());
+  Index();
 }
 
 }  // namespace platform

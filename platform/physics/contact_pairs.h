@@ -47,10 +47,16 @@ class ContactPairs {
   static Pair Make(Collider& a, Collider& b, Kind kind);
   // The committed pair's index, or kNone.
   size_t IndexOf(const Collider& a, const Collider& b, Kind kind) const;
+  size_t Slot(uint64_t key, Kind kind) const;
+  // Refills the hash index after committed_ changed.
+  void Index();
 
   std::vector<Pair> committed_;  // sorted, unique
-  std::vector<Pair> touched_;    // this step, unsorted, may repeat
-  std::vector<Pair> merged_;     // scratch for Commit, kept for its capacity
+  // Open-addressed hash index of committed_: index + 1, 0 for an empty slot; a power of two in
+  // size, at most half full.
+  std::vector<uint32_t> slots_;
+  std::vector<Pair> touched_;  // this step, unsorted, may repeat
+  std::vector<Pair> merged_;   // scratch for Commit, kept for its capacity
 };
 
 }  // namespace platform

@@ -92,6 +92,17 @@ struct ColliderEntry {
   bool gravity = true;
   // Built since the last collision detection: it must take part in the next one.
   bool fresh = true;
+  // Moved farther than its smallest half-extent since the last step: its path is swept.
+  bool sweeps = false;
+  // Its bounds in the broadphase cover its path as well as where it stands.
+  bool sweptBounds = false;
+  // Bullet's contact breaking threshold for the shape alone.
+  float breakingThreshold = 0.0f;
+
+  // Whether the pair pass sweeps it (a kinematic sphere), rather than a query of its own.
+  bool SweepsInPairs() const {
+    return sweeps && !body && shape.kind == ColliderShape::Kind::kSphere;
+  }
 
   int Group() const {
     if (body) return trigger ? kBodyTrigger : kBodySolid;
@@ -289,12 +300,22 @@ struct PhysicsWorld::Impl {
     dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
                                                &boxSphere);
     world.setInternalTickCallback(&Impl::AfterSubstep, this);
+    dispatcher.setNearCallback(&Impl::NearCallback);
     queryObject.setCollisionShape(&queryShape);
   }
 
   ~Impl() {
     for (auto& entry : entries)
       world.removeCollisionObject(entry->object.get());
+  }
+
+  // Pairs of kinematic colliders are tested by TestPairs; the rest go to Bullet's narrowphase.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info) {
+    const ColliderEntry* a = EntryOf(pair.m_pProxy0);
+    const ColliderEntry* b = EntryOf(pair.m_pProxy1);
+    if (a && b && !a->body && !b->body) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
   }
 
   static void AfterSubstep(btDynamicsWorld* world, btScalar) {
@@ -305,9 +326,18 @@ struct PhysicsWorld::Impl {
   void BindBodies();
   void Sync();
   void ApplyBodyInputs();
-  void Simulate(float dt);
+  // Returns whether the pair pass swept the kinematic spheres.
+  bool Simulate(float dt);
   void CollectTouchingPairs();
-  void Sweep();
+  void MarkMovers();
+  void UpdateBounds();
+  void TestPairs(bool sweepInPairs);
+  // Both return whether they noted the pair as touching.
+  bool SweepInPair(const ColliderEntry& mover, const ColliderEntry& other);
+  bool TestKinematicPair(btBroadphasePair& pair, const ColliderEntry& a, const ColliderEntry& b);
+  bool TouchIfManifoldTouches(const btPersistentManifold& manifold);
+  float BreakingThreshold(const ColliderEntry& a, const ColliderEntry& b) const;
+  void Sweep(bool sweptInPairs);
   void SweepSphere(ColliderEntry& self, Vec3 from, Vec3 to);
   void WriteBack();
   void Deliver();
@@ -351,6 +381,7 @@ struct PhysicsWorld::Impl {
   std::vector<ContactPairs::Pair> ended;
   std::vector<Event> events;
   std::vector<ColliderEntry*> candidates;  // of one sweep, kept for its capacity
+  btManifoldArray manifolds;               // of one pair, kept for its capacity
 
   btSphereShape queryShape{1.0f};
   btCollisionObject queryObject;
@@ -395,29 +426,76 @@ float Square(float value) {
   return value * value;
 }
 
-// Whether a sphere of `radius` moving from `from` to `to` touches the entry's shape where it
-// stands now. Shapes are as Bullet sees them: a box is its core rounded by its margin.
-bool SphereSweepTouches(Vec3 from, Vec3 to, float radius, const ColliderEntry& other) {
-  const btTransform& placement = other.object->getWorldTransform();
-  const Vec3 centre = FromBt(placement.getOrigin());
-  switch (other.shape.kind) {
+// A shape as Bullet sees it: a core (a point, a segment or a box) grown by a radius. A box's
+// radius is its margin, which rounds its edges.
+struct Core {
+  enum class Kind { kPoint, kSegment, kBox };
+  Kind kind = Kind::kPoint;
+  Vec3 a{0.0f};  // the point, the segment's start or the box's centre
+  Vec3 b{0.0f};  // the segment's end
+  btMatrix3x3 basis = btMatrix3x3::getIdentity();  // the box's axes
+  Vec3 half{0.0f};                                 // the box core's half extents
+  float radius = 0.0f;
+};
+
+Core CoreOf(const ColliderEntry& entry) {
+  const btTransform& placement = entry.object->getWorldTransform();
+  Core core;
+  core.a = FromBt(placement.getOrigin());
+  switch (entry.shape.kind) {
     case ColliderShape::Kind::kSphere:
-      return SegmentPointDistance2(from, to, centre) <= Square(radius + other.shape.extents.x);
+      core.radius = entry.shape.extents.x;
+      break;
     case ColliderShape::Kind::kCapsule: {
-      const Vec3 axis = FromBt(placement.getBasis().getColumn(1)) * (0.5f * other.shape.extents.y);
-      return SegmentSegmentDistance2(from, to, centre - axis, centre + axis) <=
-             Square(radius + other.shape.extents.x);
+      const Vec3 axis = FromBt(placement.getBasis().getColumn(1)) * (0.5f * entry.shape.extents.y);
+      core.kind = Core::Kind::kSegment;
+      core.b = core.a + axis;
+      core.a -= axis;
+      core.radius = entry.shape.extents.x;
+      break;
     }
     case ColliderShape::Kind::kBox: {
-      const auto& box = static_cast<const btBoxShape&>(*other.btShape);
-      const btMatrix3x3 inverse = placement.getBasis().transpose();
-      const Vec3 localFrom = FromBt(inverse * ToBt(from - centre));
-      const Vec3 localTo = FromBt(inverse * ToBt(to - centre));
-      const Vec3 core = glm::abs(FromBt(box.getHalfExtentsWithoutMargin()));
-      return SegmentBoxDistance2(localFrom, localTo, core) <= Square(radius + box.getMargin());
+      const auto& box = static_cast<const btBoxShape&>(*entry.btShape);
+      core.kind = Core::Kind::kBox;
+      core.basis = placement.getBasis();
+      core.half = glm::abs(FromBt(box.getHalfExtentsWithoutMargin()));
+      core.radius = box.getMargin();
+      break;
     }
   }
-  return false;
+  return core;
+}
+
+// The squared distance between two cores; nothing for two boxes.
+std::optional<float> CoreDistance2(const Core& p, const Core& q) {
+  if (p.kind == Core::Kind::kBox) {
+    if (q.kind == Core::Kind::kBox) return std::nullopt;
+    return CoreDistance2(q, p);
+  }
+  const Vec3 end = p.kind == Core::Kind::kSegment ? p.b : p.a;
+  switch (q.kind) {
+    case Core::Kind::kPoint:
+      return SegmentPointDistance2(p.a, end, q.a);
+    case Core::Kind::kSegment:
+      return SegmentSegmentDistance2(p.a, end, q.a, q.b);
+    case Core::Kind::kBox: {
+      const btMatrix3x3 inverse = q.basis.transpose();
+      return SegmentBoxDistance2(FromBt(inverse * ToBt(p.a - q.a)),
+                                 FromBt(inverse * ToBt(end - q.a)), q.half);
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether a sphere of `radius` moving from `from` to `to` touches the entry's shape where it
+// stands now.
+bool SphereSweepTouches(Vec3 from, Vec3 to, float radius, const ColliderEntry& other) {
+  Core path;
+  path.kind = Core::Kind::kSegment;
+  path.a = from;
+  path.b = to;
+  const Core core = CoreOf(other);
+  return *CoreDistance2(path, core) <= Square(radius + core.radius);
 }
 
 // Sends a hook to every behaviour of `side`'s object, `other` being the collider on the far side.
@@ -475,6 +553,7 @@ void PhysicsWorld::Impl::Rebuild(ColliderEntry& entry, const ScaledShape& shape,
   if (!entry.btShape || !(shape == entry.shape)) {
     entry.btShape = MakeShape(shape);
     entry.shape = shape;
+    entry.breakingThreshold = entry.btShape->getContactBreakingThreshold(gContactBreakingThreshold);
   }
   const int contactFlag = entry.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   entry.fresh = true;
@@ -607,13 +686,16 @@ void PhysicsWorld::Impl::ApplyBodyInputs() {
   }
 }
 
-void PhysicsWorld::Impl::Simulate(float dt) {
+bool PhysicsWorld::Impl::Simulate(float dt) {
   const bool anyBody = std::any_of(bodies.begin(), bodies.end(),
                                    [](const RigidBody* body) { return body->bound_ != nullptr; });
   if (!anyBody) {
-    world.performDiscreteCollisionDetection();
-    CollectTouchingPairs();
-    return;
+    // Everything is kinematic: the bounds are ours, so they can cover the paths to be swept, and
+    // the broadphase's pairs then hold every sweep's candidates.
+    UpdateBounds();
+    broadphase.calculateOverlappingPairs(&dispatcher);
+    TestPairs(true);
+    return true;
   }
   const int substeps =
       std::clamp(static_cast<int>(std::ceil(dt / kSubstepSeconds - 1e-3f)), 1, kMaxSubsteps);
@@ -628,39 +710,155 @@ void PhysicsWorld::Impl::Simulate(float dt) {
     }
     world.stepSimulation(substep, 0);  // calls AfterSubstep
   }
+  TestPairs(false);
+  return false;
+}
+
+void PhysicsWorld::Impl::MarkMovers() {
+  for (auto& owned : entries) {
+    ColliderEntry& entry = *owned;
+    const float reach = entry.shape.SmallestHalfExtent();
+    entry.sweeps =
+        (entry.object->getWorldTransform().getOrigin() - entry.stepStart.getOrigin()).length2() >
+        reach * reach;
+  }
+}
+
+// Bounds as Bullet makes them (the shape's, grown by the contact breaking threshold), stretched
+// over the path of a collider that is swept.
+void PhysicsWorld::Impl::UpdateBounds() {
+  const btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold,
+                       gContactBreakingThreshold);
+  for (auto& owned : entries) {
+    ColliderEntry& entry = *owned;
+    const btTransform& now = entry.object->getWorldTransform();
+    if (!entry.fresh && !entry.sweptBounds && now == entry.stepStart) continue;
+    btVector3 low;
+    btVector3 high;
+    entry.btShape->getAabb(now, low, high);
+    entry.sweptBounds = entry.SweepsInPairs();
+    if (entry.sweptBounds) {
+      btVector3 startLow;
+      btVector3 startHigh;
+      entry.btShape->getAabb(entry.stepStart, startLow, startHigh);
+      low.setMin(startLow);
+      high.setMax(startHigh);
+    }
+    broadphase.setAabb(entry.object->getBroadphaseHandle(), low - grow, high + grow, &dispatcher);
+  }
+}
+
+void PhysicsWorld::Impl::TestPairs(bool sweepInPairs) {
+  btBroadphasePairArray& array = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < array.size(); ++i) {
+    btBroadphasePair& pair = array[i];
+    const ColliderEntry* a = EntryOf(pair.m_pProxy0);
+    const ColliderEntry* b = EntryOf(pair.m_pProxy1);
+    if (!a || !b) continue;
+    // A pair touching where its colliders stand needs no sweep.
+    if (a->body || b->body || TestKinematicPair(pair, *a, *b) || !sweepInPairs) continue;
+    if (!SweepInPair(*a, *b)) SweepInPair(*b, *a);
+  }
+}
+
+// The filters of SweepCallback: a solid collider's path only looks for triggers, and a pair
+// that already touched is left to the test where the colliders stand.
+bool PhysicsWorld::Impl::SweepInPair(const ColliderEntry& mover, const ColliderEntry& other) {
+  if (!mover.SweepsInPairs() || (!mover.trigger && !other.trigger) ||
+      !SphereSweepTouches(FromBt(mover.stepStart.getOrigin()),
+                          FromBt(mover.object->getWorldTransform().getOrigin()),
+                          mover.shape.extents.x, other) ||
+      pairs.Touching(*mover.collider, *other.collider, PairKind::kTrigger)) {
+    return false;
+  }
+  pairs.Touch(*mover.collider, *other.collider, PairKind::kTrigger);
+  return true;
+}
+
+float PhysicsWorld::Impl::BreakingThreshold(const ColliderEntry& a, const ColliderEntry& b) const {
+  if (!(dispatcher.getDispatcherFlags() &
+        btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)) {
+    return gContactBreakingThreshold;
+  }
+  return std::min(a.breakingThreshold, b.breakingThreshold);
+}
+
+// Two kinematic colliders, one of them a trigger, touch when their shapes do. As with Bullet's
+// contact points, a pair that touched lasts while the gap stays within the contact breaking
+// threshold, so that a resting pair does not flicker.
+bool PhysicsWorld::Impl::TestKinematicPair(btBroadphasePair& pair, const ColliderEntry& a,
+                                           const ColliderEntry& b) {
+  const Core coreA = CoreOf(a);
+  const Core coreB = CoreOf(b);
+  if (const std::optional<float> distance2 = CoreDistance2(coreA, coreB)) {
+    const float reach = coreA.radius + coreB.radius;
+    if (*distance2 <= reach * reach ||
+        (std::sqrt(*distance2) - reach <= BreakingThreshold(a, b) &&
+         pairs.Touching(*a.collider, *b.collider, PairKind::kTrigger))) {
+      pairs.Touch(*a.collider, *b.collider, PairKind::kTrigger);
+      return true;
+    }
+    return false;
+  }
+  // Two boxes: Bullet's own test, with its contact points.
+  const btCollisionObject& objectA = *a.object;
+  const btCollisionObject& objectB = *b.object;
+  const btCollisionObjectWrapper wrapperA(nullptr, objectA.getCollisionShape(), &objectA,
+                                          objectA.getWorldTransform(), -1, -1);
+  const btCollisionObjectWrapper wrapperB(nullptr, objectB.getCollisionShape(), &objectB,
+                                          objectB.getWorldTransform(), -1, -1);
+  if (!pair.m_algorithm) {
+    pair.m_algorithm =
+        dispatcher.findAlgorithm(&wrapperA, &wrapperB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  }
+  if (!pair.m_algorithm) return false;
+  btManifoldResult result(&wrapperA, &wrapperB);
+  pair.m_algorithm->processCollision(&wrapperA, &wrapperB, world.getDispatchInfo(), &result);
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  bool touching = false;
+  for (int i = 0; i < manifolds.size(); ++i)
+    touching = TouchIfManifoldTouches(*manifolds[i]) || touching;
+  return touching;
 }
 
 void PhysicsWorld::Impl::CollectTouchingPairs() {
   const int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-    const int points = manifold.getNumContacts();
-    if (points == 0) continue;
-    ColliderEntry* a = EntryOf(manifold.getBody0());
-    ColliderEntry* b = EntryOf(manifold.getBody1());
-    if (!a || !b) continue;
-    PairKind kind = PairKind::kTrigger;
-    if (!a->trigger && !b->trigger) {
-      if (!a->body && !b->body) continue;
-      kind = PairKind::kContact;
-    }
-    // A manifold may hold points that do not touch yet. A pair begins with a touching point and
-    // lasts while its manifold keeps any point, so a resting contact does not flicker.
-    bool touching = false;
-    for (int p = 0; p < points && !touching; ++p)
-      touching = manifold.getContactPoint(p).getDistance() <= 0;
-    if (touching || pairs.Touching(*a->collider, *b->collider, kind)) {
-      pairs.Touch(*a->collider, *b->collider, kind);
-    }
+    const ColliderEntry* a = EntryOf(manifold.getBody0());
+    const ColliderEntry* b = EntryOf(manifold.getBody1());
+    // Kinematic pairs have been tested by TestPairs.
+    if (a && b && (a->body || b->body)) TouchIfManifoldTouches(manifold);
   }
 }
 
-void PhysicsWorld::Impl::Sweep() {
+bool PhysicsWorld::Impl::TouchIfManifoldTouches(const btPersistentManifold& manifold) {
+  const int points = manifold.getNumContacts();
+  if (points == 0) return false;
+  ColliderEntry* a = EntryOf(manifold.getBody0());
+  ColliderEntry* b = EntryOf(manifold.getBody1());
+  if (!a || !b) return false;
+  PairKind kind = PairKind::kTrigger;
+  if (!a->trigger && !b->trigger) {
+    if (!a->body && !b->body) return false;
+    kind = PairKind::kContact;
+  }
+  // A manifold may hold points that do not touch yet. A pair begins with a touching point and
+  // lasts while its manifold keeps any point, so a resting contact does not flicker.
+  bool touching = false;
+  for (int p = 0; p < points && !touching; ++p)
+    touching = manifold.getContactPoint(p).getDistance() <= 0;
+  if (!touching && !pairs.Touching(*a->collider, *b->collider, kind)) return false;
+  pairs.Touch(*a->collider, *b->collider, kind);
+  return true;
+}
+
+void PhysicsWorld::Impl::Sweep(bool sweptInPairs) {
   for (auto& owned : entries) {
     ColliderEntry& entry = *owned;
+    if (!entry.sweeps || (sweptInPairs && entry.SweepsInPairs())) continue;
     const btTransform& to = entry.object->getWorldTransform();
-    const float reach = entry.shape.SmallestHalfExtent();
-    if ((to.getOrigin() - entry.stepStart.getOrigin()).length2() <= reach * reach) continue;
     if (entry.shape.kind == ColliderShape::Kind::kSphere) {
       SweepSphere(entry, FromBt(entry.stepStart.getOrigin()), FromBt(to.getOrigin()));
       continue;
@@ -720,8 +918,10 @@ void PhysicsWorld::Impl::Step(float dt) {
     return;
   }
   ApplyBodyInputs();
-  Simulate(dt);
-  Sweep();
+  MarkMovers();
+  const bool sweptInPairs = Simulate(dt);
+  MarkMovers();  // bodies have moved
+  Sweep(sweptInPairs);
   WriteBack();
   for (auto& entry : entries) {
     entry->stepStart = entry->object->getWorldTransform();

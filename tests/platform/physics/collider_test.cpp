@@ -80,6 +80,15 @@ TEST_F(Contacts, TriggerPairsEnterAndLeaveOnce) {
   }
 }
 
+TEST_F(Contacts, BoxTriggerThroughABoxEntersAndLeavesOnce) {
+  Make<BoxCollider>("Wall", {0, 0, 0}, false);
+  Collider& crate = Make<BoxCollider>("Crate", {-3, 0, 0}, true);
+  crate.Object().Add<Mover>(Vec3(15, 0, 0));
+  world.Step(30);
+  EXPECT_EQ(*journal, (Journal{"Wall:enter:Crate", "Crate:enter:Wall", "Wall:leave:Crate",
+                               "Crate:leave:Wall"}));
+}
+
 TEST_F(Contacts, LeavingTheWorldTellsBothSides) {
   struct Case {
     const char* name;
