@@ -6,6 +6,7 @@
 #include "app/runtime/engine_services.h"
 #include "game/board/tower.h"
 #include "game/enemies/bullet.h"
+#include "game/enemies/bullet_pool.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/enemies/wall.h"
@@ -161,6 +162,14 @@ struct Level {
     return total;
   }
 
+  // Projectiles in all the towers' pools, in flight or spent.
+  size_t PoolSize() {
+    size_t count = 0;
+    for (auto* pool : engine.ActiveScene().FindAll<game::BulletPool>())
+      count += pool->Bullets.size() + pool->Rockets.size();
+    return count;
+  }
+
   int InFlight() {
     int count = 0;
     for (auto* b : engine.ActiveScene().FindAll<game::Bullet>())
@@ -180,6 +189,7 @@ void Run(benchmark::State& state, const Level::Options& options) {
   for (int i = 0; i < 600; ++i)
     level.engine.Step(kDt);  // reach steady fire
   state.counters["warmup_damage"] = static_cast<double>(level.DamageDealt());
+  const size_t projectilesBefore = level.PoolSize();
   const uint64_t allocationsBefore = allocations.load();
   double physicsSeconds = 0.0;
   platform::Scene* scene = &level.engine.ActiveScene();
@@ -203,6 +213,9 @@ void Run(benchmark::State& state, const Level::Options& options) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations.load() - allocationsBefore) / frames;
   state.counters["in_flight"] = level.InFlight();
+  // Projectiles the towers' pools had to make during the timed frames.
+  state.counters["new_projectiles_per_frame"] =
+      static_cast<double>(level.PoolSize() - projectilesBefore) / frames;
 }
 
 void NormalLevel(benchmark::State& state) {

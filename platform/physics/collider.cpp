@@ -29,6 +29,7 @@ void Collider::OnEnabledChange(bool enabled) {
 
 void Collider::OnDestroy() {
   Leave();
+  if (world_) world_->Forget(*this);
 }
 
 void Collider::Join() {

@@ -50,6 +50,7 @@ class Collider : public Behaviour {
 
   PhysicsWorld* world_ = nullptr;
   ColliderEntry* entry_ = nullptr;
+  ColliderEntry* spare_ = nullptr;  // kept by the world while out of it
   uint32_t sequence_ = 0;
   friend class PhysicsWorld;
 };

@@ -77,7 +77,7 @@ struct ScaledShape {
 // The world's record of a collider while it is in the world.
 struct ColliderEntry {
   Collider* collider = nullptr;
-  size_t index = 0;  // in Impl::entries
+  size_t index = 0;  // in Impl::entries, or in Impl::spares while out of the world
   ScaledShape shape;
   std::unique_ptr<btConvexShape> btShape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody while a body moves it
@@ -343,7 +343,12 @@ struct PhysicsWorld::Impl {
   void Deliver();
 
   ColliderEntry& Create(Collider& collider);
+  // Takes the entry out of the world and keeps it as its collider's spare.
   void Destroy(ColliderEntry& entry);
+  void Forget(Collider& collider);
+  // Moves an owned entry from one list to the other, keeping both lists' indices.
+  static void MoveEntry(std::vector<std::unique_ptr<ColliderEntry>>& from,
+                        std::vector<std::unique_ptr<ColliderEntry>>& to, size_t index);
   // (Re)creates the entry's Bullet object for its shape, trigger flag and body at `transform`,
   // keeping a body's velocity.
   void Rebuild(ColliderEntry& entry, const ScaledShape& shape, btTransform transform);
@@ -375,6 +380,16 @@ struct PhysicsWorld::Impl {
   PairFilter filter;
 
   std::vector<std::unique_ptr<ColliderEntry>> entries;
+  // Entries of colliders out of the world, kept with their Bullet objects for their return, so
+  // that pooled objects going in and out of the world allocate nothing.
+  std::vector<std::unique_ptr<ColliderEntry>> spares;
+  // Buffers of PhysicsWorld::Remove, one per nesting level: a leave handler may remove more.
+  struct LeaveBuffers {
+    std::vector<ContactPairs::Pair> removed;
+    std::vector<Event> leaves;
+  };
+  std::vector<std::unique_ptr<LeaveBuffers>> leaveBuffers;
+  size_t leaveDepth = 0;
   std::vector<RigidBody*> bodies;
   ContactPairs pairs;
   std::vector<ContactPairs::Pair> started;
@@ -514,28 +529,68 @@ bool Live(const Collider* collider) {
 
 }  // namespace
 
+void PhysicsWorld::Impl::MoveEntry(std::vector<std::unique_ptr<ColliderEntry>>& from,
+                                   std::vector<std::unique_ptr<ColliderEntry>>& to, size_t index) {
+  std::swap(from[index], from.back());
+  from[index]->index = index;
+  to.push_back(std::move(from.back()));
+  from.pop_back();
+  to.back()->index = to.size() - 1;
+}
+
 ColliderEntry& PhysicsWorld::Impl::Create(Collider& collider) {
-  auto owned = std::make_unique<ColliderEntry>();
-  ColliderEntry& entry = *owned;
+  ColliderEntry* spare = collider.spare_;
+  collider.spare_ = nullptr;
+  if (spare) {
+    MoveEntry(spares, entries, spare->index);
+  } else {
+    entries.push_back(std::make_unique<ColliderEntry>());
+    entries.back()->index = entries.size() - 1;
+  }
+  ColliderEntry& entry = *entries.back();
   entry.collider = &collider;
-  entry.index = entries.size();
   entry.trigger = collider.isTrigger;
+  entry.sweeps = false;
+  entry.sweptBounds = false;
   const SceneObject& object = collider.Object();
   const ScaledShape shape = ScaleShape(collider, object.LossyScale());
   const btTransform transform = PlaceShape(object, shape);
-  Rebuild(entry, shape, transform);
+  if (entry.object && shape == entry.shape) {
+    // The kinematic object it had goes back in as it was made, with the trigger flag of now.
+    btCollisionObject& kept = *entry.object;
+    kept.setWorldTransform(transform);
+    kept.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                           (entry.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    kept.forceActivationState(ACTIVE_TAG);
+    world.addCollisionObject(&kept, entry.Group(), entry.Mask());
+    entry.fresh = true;
+  } else {
+    entry.object.reset();
+    Rebuild(entry, shape, transform);
+  }
   entry.stepStart = transform;
-  entries.push_back(std::move(owned));
   return entry;
 }
 
 void PhysicsWorld::Impl::Destroy(ColliderEntry& entry) {
-  if (entry.body) entry.body->bound_ = nullptr;
   world.removeCollisionObject(entry.object.get());
-  const size_t index = entry.index;
-  std::swap(entries[index], entries.back());
-  entries[index]->index = index;
-  entries.pop_back();
+  if (entry.body) {
+    entry.body->bound_ = nullptr;
+    entry.body = nullptr;
+    entry.object.reset();  // a body's object is not kept
+  }
+  entry.collider->spare_ = &entry;
+  MoveEntry(entries, spares, entry.index);
+}
+
+void PhysicsWorld::Impl::Forget(Collider& collider) {
+  ColliderEntry* spare = collider.spare_;
+  if (!spare) return;
+  collider.spare_ = nullptr;
+  const size_t index = spare->index;
+  std::swap(spares[index], spares.back());
+  spares[index]->index = index;
+  spares.pop_back();
 }
 
 void PhysicsWorld::Impl::Rebuild(ColliderEntry& entry, const ScaledShape& shape,
@@ -1006,18 +1061,29 @@ void PhysicsWorld::Remove(Collider& collider) {
   ColliderEntry* entry = collider.entry_;
   if (!entry) return;
   collider.entry_ = nullptr;
-  impl_->Destroy(*entry);
+  Impl& impl = *impl_;
+  impl.Destroy(*entry);
 
-  std::vector<ContactPairs::Pair> removed;
-  impl_->pairs.Remove(collider, removed);
-  if (scene_.TearingDown()) return;
-  std::vector<Impl::Event> leaves;
-  for (const auto& pair : removed) {
-    if (pair.kind == PairKind::kTrigger)
-      leaves.push_back(Impl::Snapshot(Impl::Event::Type::kLeave, pair));
+  if (impl.leaveDepth == impl.leaveBuffers.size()) {
+    impl.leaveBuffers.push_back(std::make_unique<Impl::LeaveBuffers>());
   }
-  for (const auto& leave : leaves)
-    impl_->DeliverLeave(leave);
+  Impl::LeaveBuffers& buffers = *impl.leaveBuffers[impl.leaveDepth];
+  buffers.removed.clear();
+  buffers.leaves.clear();
+  impl.pairs.Remove(collider, buffers.removed);
+  if (scene_.TearingDown()) return;
+  for (const auto& pair : buffers.removed) {
+    if (pair.kind == PairKind::kTrigger)
+      buffers.leaves.push_back(Impl::Snapshot(Impl::Event::Type::kLeave, pair));
+  }
+  ++impl.leaveDepth;
+  for (const auto& leave : buffers.leaves)
+    impl.DeliverLeave(leave);
+  --impl.leaveDepth;
+}
+
+void PhysicsWorld::Forget(Collider& collider) {
+  impl_->Forget(collider);
 }
 
 void PhysicsWorld::Add(RigidBody& body) {

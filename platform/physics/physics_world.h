@@ -105,6 +105,8 @@ class PhysicsWorld final : public SceneSystem {
   uint32_t NextSequence() { return nextSequence_++; }
   void Add(Collider& collider);
   void Remove(Collider& collider);
+  // Drops what the world kept for the collider's return; it is being destroyed.
+  void Forget(Collider& collider);
   void Add(RigidBody& body);
   void Remove(RigidBody& body);
 
