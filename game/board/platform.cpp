@@ -1,10 +1,10 @@
 #include "game/board/platform.h"
 
+#include "platform/content/type_registrar.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
-#include <string>
-#include "platform/content/type_registrar.h"
+#include <fmt/format.h>
 
 namespace game {
 
@@ -36,7 +36,7 @@ void Platform::ChangeColor(int TowerLevel) {
 void Platform::TakeBonus(int _Multiplier) {
   HaveBonus = true;
   Multiplier = _Multiplier;
-  if (MultiplierText) MultiplierText->text = "X" + std::to_string(_Multiplier);
+  if (MultiplierText) MultiplierText->text = fmt::format("X{}", _Multiplier);
   OnBonusTake.Invoke();
 }
 
