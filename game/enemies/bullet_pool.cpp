@@ -35,11 +35,19 @@ void BulletPool::FillPool() {
 
 game::Bullet* BulletPool::Next(std::vector<platform::Ref<game::Bullet>>& list, int& index,
                                const platform::ObjectTemplate* objectTemplate, bool rocket) {
+  const int count = static_cast<int>(list.size());
   ++index;
-  if (index >= static_cast<int>(list.size())) index = 1;
-  if (index < static_cast<int>(list.size())) {
-    game::Bullet* entry = list[index].Get();
-    if (entry && !entry->isActive) return entry;
+  if (index >= count) index = 1;
+  // When the next entry is in flight or gone, the rest of the rotation is searched for a spent
+  // one before a new projectile is made; otherwise, once shots outlive a few requests, the index
+  // would trail the newest entries for ever and every shot would add one.
+  for (int step = 0; step < count - 1; ++step) {
+    const int at = 1 + (index - 1 + step) % (count - 1);
+    game::Bullet* entry = list[at].Get();
+    if (entry && !entry->isActive) {
+      index = at;
+      return entry;
+    }
   }
   game::Bullet* fresh = Make(objectTemplate, rocket);
   list.push_back(fresh);
