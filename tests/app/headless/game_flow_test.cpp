@@ -1,57 +1,22 @@
-// Starts the shipped game four times on one fresh data directory, as a player who launches it,
-// buys towers, switches the settings and pauses would, and checks the keys each dump shows.
+// Starts the shipped game four times on one fresh data directory (each run from the boot scene),
+// as a player who launches it, buys towers, switches the settings and pauses would, and checks
+// the keys each dump shows.
 
-#include "platform/storage/file_io.h"
-#include "platform/storage/json.h"
 #include "tests/app/headless/run_kelvarra.h"
-#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 namespace kelvarra::test {
 namespace {
 
-class GameFlow : public testing::Test {
- protected:
-  // One launch from the boot scene; DUMP in the script stands for the temp directory.
-  void Launch(std::string script) {
-    for (size_t at; (at = script.find("DUMP")) != std::string::npos;) {
-      script.replace(at, 4, dir.Path().string());
-    }
-    ASSERT_TRUE(platform::WriteFileAtomic(dir / "script.txt", script));
-    const RunResult run = RunKelvarra("--headless --quiet --data-dir " + (dir / "data").string() +
-                                      " --script " + (dir / "script.txt").string());
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-  }
-
-  platform::Json Dump(const std::string& name) const {
-    const auto text = platform::ReadFile(dir / (name + ".json"));
-    EXPECT_TRUE(text) << name;
-    return text ? platform::Json::parse(*text) : platform::Json{};
-  }
-
-  static std::optional<int> Key(const platform::Json& dump, const std::string& key) {
-    if (!dump.contains("prefs") || !dump["prefs"].contains(key)) return std::nullopt;
-    return dump["prefs"][key]["value"].get<int>();
-  }
-
-  static platform::Json Object(const platform::Json& dump, const std::string& path) {
-    for (const platform::Json& object : dump["objects"]) {
-      if (object["path"] == path) return object;
-    }
-    return {};
-  }
-
-  TempDir dir;
-};
+using GameFlow = ScriptedRun;
 
 TEST_F(GameFlow, FourLaunchesOnOneDataDirectory) {
   // The first launch lands in the tutorial; every later one in the main scene.
-  Launch("frames 3\ndump DUMP/first.json\n");
-  Launch(R"(frames 3
+  Run("frames 3\ndump DUMP/first.json\n");
+  Run(R"(frames 3
 dump DUMP/start2.json
 press HUD/BuyTower
 dump DUMP/buy1.json
@@ -66,14 +31,14 @@ press HUD/PausePanel/Card/Action
 frames 10
 dump DUMP/resumed.json
 )");
-  Launch(R"(frames 3
+  Run(R"(frames 3
 dump DUMP/start3.json
 press HUD/BuyTower
 dump DUMP/buy3.json
 press HUD/Settings/Sound
 )");
   // The end panels' buttons reload the scene, which is another start of the main scene.
-  Launch(R"(frames 3
+  Run(R"(frames 3
 dump DUMP/start4.json
 call UI Fail
 press HUD/Fail/Card/Action
@@ -89,7 +54,7 @@ dump DUMP/next.json
   EXPECT_EQ(first["scene"], "KelvarraTutorial");
   EXPECT_EQ(Key(first, "Launch"), 1);
   // Whatever the tutorial leaves in the wallet, each start of the main scene adds 20.
-  const int coins = Key(first, "Coins").value_or(0);
+  const int coins = Key(first, "Coins").is_null() ? 0 : Key(first, "Coins").get<int>();
   ASSERT_GE(coins, 23) << "the purchases below must be affordable";
 
   const struct {

@@ -3,9 +3,7 @@
 // at the defended line that loses the level.
 
 #include "platform/storage/file_io.h"
-#include "platform/storage/json.h"
 #include "tests/app/headless/run_kelvarra.h"
-#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,36 +16,9 @@ namespace {
 
 const std::string kContent = KELVARRA_SOURCE_DIR "/tests/fixtures/content/level_end";
 
-class LevelEndRun : public testing::Test {
+class LevelEndRun : public ScriptedRun {
  protected:
-  // Runs the script (with DUMP standing for the temp directory) on a fresh data directory.
-  void Play(std::string script) {
-    for (size_t at; (at = script.find("DUMP")) != std::string::npos;) {
-      script.replace(at, 4, dir.Path().string());
-    }
-    ASSERT_TRUE(platform::WriteFileAtomic(dir / "script.txt", script));
-    const RunResult run =
-        RunKelvarra("--headless --quiet --content " + kContent + " --data-dir " +
-                    (dir / "data").string() + " --script " + (dir / "script.txt").string());
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-  }
-
-  platform::Json Dump(const std::string& name) const {
-    const auto text = platform::ReadFile(dir / (name + ".json"));
-    EXPECT_TRUE(text) << name;
-    return text ? platform::Json::parse(*text) : platform::Json{};
-  }
-
-  static platform::Json Key(const platform::Json& dump, const std::string& key) {
-    return dump["prefs"].contains(key) ? dump["prefs"][key]["value"] : platform::Json{};
-  }
-
-  static const platform::Json* Object(const platform::Json& dump, const std::string& path) {
-    for (const platform::Json& object : dump["objects"]) {
-      if (object["path"] == path) return &object;
-    }
-    return nullptr;
-  }
+  void Play(const std::string& script) { Run(script, "--content " + kContent); }
 
   static std::vector<std::string> Towers(const platform::Json& dump) {
     std::vector<std::string> paths;
@@ -72,8 +43,6 @@ class LevelEndRun : public testing::Test {
     }
     return lines;
   }
-
-  TempDir dir;
 };
 
 TEST_F(LevelEndRun, VictorySavesTheBoardAndTheReloadBringsItBack) {
@@ -98,9 +67,8 @@ dump DUMP/reloaded.json
   EXPECT_EQ(Key(victory, "TowerSpawnCost"), 22);
   EXPECT_EQ(Key(victory, "Level"), 2);
   EXPECT_EQ(Key(victory, "BossLevel"), 2);
-  ASSERT_NE(Object(victory, "Hud/Victory"), nullptr);
-  EXPECT_TRUE((*Object(victory, "Hud/Victory"))["active"]);
-  EXPECT_EQ(Object(victory, "Target3"), nullptr);
+  EXPECT_TRUE(Object(victory, "Hud/Victory")["active"]);
+  EXPECT_TRUE(Object(victory, "Target3").is_null());
   const std::vector<std::string> bought = Towers(victory);
   ASSERT_EQ(bought.size(), 2u);
   EXPECT_NE(victory["files"]["Save.txt"], nullptr);
@@ -109,7 +77,7 @@ dump DUMP/reloaded.json
   EXPECT_EQ(Towers(reloaded), bought);
   EXPECT_EQ(reloaded["files"]["Save.txt"], victory["files"]["Save.txt"]);
   EXPECT_EQ(Key(reloaded, "Coins"), 29) << "each start of the scene pays 20";
-  EXPECT_FALSE((*Object(reloaded, "Hud/Victory"))["active"]);
+  EXPECT_FALSE(Object(reloaded, "Hud/Victory")["active"]);
   EXPECT_EQ(AnalyticsLines(),
             (std::vector<std::string>{"start Level 1", "complete Level 1", "start Level 2"}));
 }
@@ -125,16 +93,16 @@ dump DUMP/later.json
   const platform::Json walking = Dump("walking");
   const platform::Json failed = Dump("failed");
   const platform::Json later = Dump("later");
-  EXPECT_EQ((*Object(walking, "Runner"))["components"]["Enemy"]["WalkSpeed"], 2.0);
-  EXPECT_FALSE((*Object(walking, "Hud/Fail"))["active"]);
+  EXPECT_EQ(Object(walking, "Runner")["components"]["Enemy"]["WalkSpeed"], 2.0);
+  EXPECT_FALSE(Object(walking, "Hud/Fail")["active"]);
 
-  EXPECT_TRUE((*Object(failed, "Hud/Fail"))["active"]);
+  EXPECT_TRUE(Object(failed, "Hud/Fail")["active"]);
   EXPECT_EQ(Key(failed, "EnemyHeath"), 20) << "absent counts as 20, and 20 is the floor";
   for (const char* enemy : {"Runner", "Target1", "Target2", "Target3"}) {
     SCOPED_TRACE(enemy);
-    ASSERT_NE(Object(later, enemy), nullptr);
-    EXPECT_EQ((*Object(failed, enemy))["components"]["Enemy"]["WalkSpeed"], 0.0);
-    EXPECT_EQ((*Object(later, enemy))["position"], (*Object(failed, enemy))["position"]);
+    ASSERT_FALSE(Object(later, enemy).is_null());
+    EXPECT_EQ(Object(failed, enemy)["components"]["Enemy"]["WalkSpeed"], 0.0);
+    EXPECT_EQ(Object(later, enemy)["position"], Object(failed, enemy)["position"]);
   }
   EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{"start Level 1", "fail Level 1"}));
 }

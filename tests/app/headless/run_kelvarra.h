@@ -1,6 +1,12 @@
 #pragma once
-// Runs the kelvarra executable as a user would, with its output captured.
+// Runs the kelvarra executable as a user would, with its output captured, and reads what a
+// scripted run leaves behind: its dumps and their progress keys and objects.
 
+#include "platform/storage/file_io.h"
+#include "platform/storage/json.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -27,5 +33,44 @@ inline RunResult RunKelvarra(const std::string& arguments) {
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
+
+// Scripted headless runs on one data directory (dir / "data"), kept for the whole test.
+class ScriptedRun : public testing::Test {
+ protected:
+  // Runs the script headless, DUMP in it standing for the temp directory; `arguments` add flags
+  // (another content directory, a scene).
+  void Run(std::string script, const std::string& arguments = "") {
+    for (size_t at; (at = script.find("DUMP")) != std::string::npos;) {
+      script.replace(at, 4, dir.Path().string());
+    }
+    ASSERT_TRUE(platform::WriteFileAtomic(dir / "script.txt", script));
+    const RunResult run =
+        RunKelvarra("--headless --quiet " + arguments + " --data-dir " + (dir / "data").string() +
+                    " --script " + (dir / "script.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+  }
+
+  // The dump the script wrote as DUMP/<name>.json.
+  platform::Json Dump(const std::string& name) const {
+    const auto text = platform::ReadFile(dir / (name + ".json"));
+    EXPECT_TRUE(text) << name;
+    return text ? platform::Json::parse(*text) : platform::Json{};
+  }
+
+  // A progress key's value in a dump; null when the key is absent.
+  static platform::Json Key(const platform::Json& dump, const std::string& key) {
+    return dump["prefs"].contains(key) ? dump["prefs"][key]["value"] : platform::Json{};
+  }
+
+  // The object at `path` in a dump; null when there is none.
+  static platform::Json Object(const platform::Json& dump, const std::string& path) {
+    for (const platform::Json& object : dump["objects"]) {
+      if (object["path"] == path) return object;
+    }
+    return {};
+  }
+
+  TempDir dir;
+};
 
 }  // namespace kelvarra::test
