@@ -27,6 +27,16 @@ std::string CompileContext::Fail(std::string_view problem) const {
   return Where() + ": " + std::string(problem);
 }
 
+std::optional<std::string> CompileContext::CheckKeys(const Json& json,
+                                                     const std::vector<std::string>& known) const {
+  for (const auto& [key, value] : json.items()) {
+    if (std::find(known.begin(), known.end(), key) == known.end()) {
+      return Fail("unknown key \"" + key + "\"" + KnownNames(key, known));
+    }
+  }
+  return std::nullopt;
+}
+
 std::string CompileContext::Mismatch(std::string_view expected, const Json& found) const {
   return Fail("expected " + std::string(expected) + ", found " + DescribeJson(found));
 }

@@ -44,6 +44,10 @@ class CompileContext {
   std::string Fail(std::string_view problem) const;
   // "...: expected <expected>, found <value>".
   std::string Mismatch(std::string_view expected, const Json& found) const;
+  // The first key of the JSON object `json` that is not in `known`, as an error naming the
+  // nearest known ones.
+  std::optional<std::string> CheckKeys(const Json& json,
+                                       const std::vector<std::string>& known) const;
 
   // Extends the field path (".Speed", "[2]") while it lives.
   class FieldScope {

@@ -79,16 +79,6 @@ std::string LastSegment(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-std::optional<std::string> CheckKeys(const Json& json, const std::vector<std::string>& known,
-                                     const CompileContext& context) {
-  for (const auto& [key, value] : json.items()) {
-    if (std::find(known.begin(), known.end(), key) == known.end()) {
-      return context.Fail("unknown key \"" + key + "\"" + KnownNames(key, known));
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 // Reads the content folder into the library, templates on demand so that a template is read
@@ -275,7 +265,7 @@ class ContentLibrary::Loader final : public TemplateSource {
     if (!file.json.is_object()) {
       return context.Mismatch("an object {\"name\", \"render\", \"objects\"}", file.json);
     }
-    if (auto error = CheckKeys(file.json, kSceneKeys, context)) return error;
+    if (auto error = context.CheckKeys(file.json, kSceneKeys)) return error;
     if (const auto name = file.json.find("name"); name != file.json.end()) {
       if (!name->is_string() || name->get<std::string>() != file.name) {
         return context.Fail("\"name\" " + DescribeJson(*name) + " differs from the file's name \"" +
@@ -295,7 +285,7 @@ class ContentLibrary::Loader final : public TemplateSource {
     if (const auto render = file.json.find("render"); render != file.json.end()) {
       CompileContext::FieldScope scope(context, "render");
       if (!render->is_object()) return context.Mismatch("an object {\"fog\", \"camera\"}", *render);
-      if (auto error = CheckKeys(*render, kRenderKeys, context)) return error;
+      if (auto error = context.CheckKeys(*render, kRenderKeys)) return error;
       if (const auto fog = render->find("fog"); fog != render->end()) {
         CompileContext::FieldScope fogScope(context, ".fog");
         ColorRgba color{};

@@ -31,16 +31,6 @@ std::string IndexPath(const std::string& parentPath, size_t index) {
   return path;
 }
 
-std::optional<std::string> CheckKeys(const Json& json, const std::vector<std::string>& known,
-                                     const CompileContext& context) {
-  for (const auto& [key, value] : json.items()) {
-    if (std::find(known.begin(), known.end(), key) == known.end()) {
-      return context.Fail("unknown key \"" + key + "\"" + KnownNames(key, known));
-    }
-  }
-  return std::nullopt;
-}
-
 std::optional<std::string> FindComponentType(const std::string& typeName,
                                              const CompileContext& context, const TypeInfo*& out) {
   const TypeRegistry& registry = TypeRegistry::Global();
@@ -88,7 +78,7 @@ std::optional<std::string> ObjectCompiler::CompilePlain(const Json& json,
                                                         const std::string& parentPath,
                                                         const std::string& defaultName,
                                                         ObjectPlan& out) {
-  if (auto error = CheckKeys(json, kObjectKeys, context_)) return error;
+  if (auto error = context_.CheckKeys(json, kObjectKeys)) return error;
   if (auto error = CompileName(json, defaultName, out.name)) return error;
   const std::string path = ChildPath(parentPath, out.name);
   context_.SetObjectPath(path);
@@ -186,7 +176,7 @@ std::optional<std::string> ObjectCompiler::CompileChildren(const Json& json,
 std::optional<std::string> ObjectCompiler::CompileInstance(const Json& json,
                                                            const std::string& parentPath,
                                                            ObjectPlan& out) {
-  if (auto error = CheckKeys(json, kInstanceKeys, context_)) return error;
+  if (auto error = context_.CheckKeys(json, kInstanceKeys)) return error;
   const Json& templateName = json.at("template");
   if (!templateName.is_string()) {
     CompileContext::FieldScope scope(context_, "template");
