@@ -60,7 +60,10 @@ void SaveSystem::LoadData() {
   if (!text) return;
   PlatformsData read;
   if (auto error = platform::FromJson(*text, read)) {
-    platform::log::Warn("{}: not restored: {}", path.string(), *error);
+    // Kept aside, so that the next save does not overwrite what a player or a fix may recover.
+    const auto aside = platform::KeepAside(path);
+    platform::log::Warn("{}: not restored: {}{}", path.string(), *error,
+                        aside ? "; kept as " + aside->string() : "");
     return;
   }
   platformsData = std::move(read);

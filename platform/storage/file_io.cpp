@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 namespace platform {
@@ -127,6 +128,21 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
     return false;
   }
   return true;
+}
+
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path) {
+  const std::string stamp = path.string() + ".unreadable-" + std::to_string(std::time(nullptr));
+  std::filesystem::path aside = stamp;
+  std::error_code code;
+  for (int n = 2; std::filesystem::exists(aside, code); ++n) {
+    aside = stamp + "-" + std::to_string(n);
+  }
+  std::filesystem::rename(path, aside, code);
+  if (code) {
+    log::Error("{}: cannot keep it aside as {}: {}", path.string(), aside.string(), code.message());
+    return std::nullopt;
+  }
+  return aside;
 }
 
 }  // namespace platform

@@ -21,4 +21,9 @@ bool FileExists(const std::filesystem::path& path);
 // failed: the new contents are then in place but may not survive a power loss).
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents);
 
+// Renames a file that could not be read as what it should hold to "<name>.unreadable-<unix
+// time>" (with "-2", "-3"... when that is taken) beside it, so that the next save does not
+// overwrite it. The new path, or nothing when the rename failed (logged).
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path);
+
 }  // namespace platform

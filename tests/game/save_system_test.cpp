@@ -72,10 +72,11 @@ TEST(SaveFile, RestoreStopsAtTheFirstBadEntryAndKeepsWhatCameBefore) {
     const char* name;
     std::optional<std::string> text;  // none: no file
     std::vector<int> levels;          // on a board of four platforms
+    bool rejected = false;            // the reader refuses the text: kept aside
   } cases[] = {
       {"no file", std::nullopt, {0, 0, 0, 0}},
-      {"not json", "{\"PlatformTower\":[{\"PlaceIndex\":0,", {0, 0, 0, 0}},
-      {"wrong kind", "{\"PlatformTower\":\"many\"}", {0, 0, 0, 0}},
+      {"not json", "{\"PlatformTower\":[{\"PlaceIndex\":0,", {0, 0, 0, 0}, true},
+      {"wrong kind", "{\"PlatformTower\":\"many\"}", {0, 0, 0, 0}, true},
       {"fewer entries", "{\"PlatformTower\":[{\"PlaceIndex\":0,\"Towerlevel\":3}]}", {3, 0, 0, 0}},
       {"more entries and unknown keys",
        "{\"Version\":2,\"PlatformTower\":[{\"PlaceIndex\":0,\"Towerlevel\":1},{\"PlaceIndex\":1,"
@@ -101,6 +102,16 @@ TEST(SaveFile, RestoreStopsAtTheFirstBadEntryAndKeepsWhatCameBefore) {
     BoardFixture board(world, 4);
     world.Step();
     EXPECT_EQ(board.Levels(), c.levels);
+    // Text the reader rejects is kept aside rather than overwritten by the next save.
+    EXPECT_EQ(platform::FileExists(SavePath(world)), c.text && !c.rejected);
+    size_t kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(world.dataDir.Path())) {
+      if (entry.path().filename().string().starts_with("Save.txt.unreadable-")) {
+        ++kept;
+        EXPECT_EQ(platform::ReadFile(entry.path()), c.text);
+      }
+    }
+    EXPECT_EQ(kept, c.rejected ? 1u : 0u);
   }
 }
 
