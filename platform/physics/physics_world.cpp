@@ -2,6 +2,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/bounds_pairs.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_pairs.h"
 #include "platform/physics/rigid_body.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 namespace platform {
@@ -94,8 +96,6 @@ struct ColliderEntry {
   bool fresh = true;
   // Moved farther than its smallest half-extent since the last step: its path is swept.
   bool sweeps = false;
-  // Its bounds in the broadphase cover its path as well as where it stands.
-  bool sweptBounds = false;
   // Bullet's contact breaking threshold for the shape alone.
   float breakingThreshold = 0.0f;
 
@@ -189,7 +189,9 @@ btTransform PlaceShape(const SceneObject& object, const ScaledShape& shape) {
   return btTransform(ToBt(rotation), ToBt(object.Position() + rotation * shape.offset));
 }
 
-// Keeps colliders of the same object from pairing, on top of the group and mask test.
+// Keeps colliders of the same object from pairing, on top of the group and mask test. Pairs of
+// two kinematic colliders are found apart (see FindKinematicPairs), so Bullet's pair cache only
+// holds pairs with a body.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
@@ -198,7 +200,9 @@ struct PairFilter : btOverlapFilterCallback {
     }
     const ColliderEntry* first = EntryOf(a);
     const ColliderEntry* second = EntryOf(b);
-    return !first || !second || &first->collider->Object() != &second->collider->Object();
+    if (!first || !second) return true;
+    return (first->body || second->body) &&
+           &first->collider->Object() != &second->collider->Object();
   }
 };
 
@@ -300,22 +304,14 @@ struct PhysicsWorld::Impl {
     dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
                                                &boxSphere);
     world.setInternalTickCallback(&Impl::AfterSubstep, this);
-    dispatcher.setNearCallback(&Impl::NearCallback);
     queryObject.setCollisionShape(&queryShape);
   }
 
   ~Impl() {
+    for (auto& [key, boxes] : boxPairs)
+      FreeAlgorithm(boxes.algorithm);
     for (auto& entry : entries)
       world.removeCollisionObject(entry->object.get());
-  }
-
-  // Pairs of kinematic colliders are tested by TestPairs; the rest go to Bullet's narrowphase.
-  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                           const btDispatcherInfo& info) {
-    const ColliderEntry* a = EntryOf(pair.m_pProxy0);
-    const ColliderEntry* b = EntryOf(pair.m_pProxy1);
-    if (a && b && !a->body && !b->body) return;
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
   }
 
   static void AfterSubstep(btDynamicsWorld* world, btScalar) {
@@ -330,11 +326,17 @@ struct PhysicsWorld::Impl {
   bool Simulate(float dt);
   void CollectTouchingPairs();
   void MarkMovers();
-  void UpdateBounds();
+  // Gathers the kinematic colliders' bounds, a sweeping sphere's covering its path; with
+  // `setBroadphase`, also gives the broadphase the bounds where each collider stands.
+  void GatherBounds(bool setBroadphase);
   void TestPairs(bool sweepInPairs);
   // Both return whether they noted the pair as touching.
   bool SweepInPair(const ColliderEntry& mover, const ColliderEntry& other);
-  bool TestKinematicPair(btBroadphasePair& pair, const ColliderEntry& a, const ColliderEntry& b);
+  bool TestKinematicPair(const ColliderEntry& a, const ColliderEntry& b);
+  bool TestBoxPair(const ColliderEntry& a, const ColliderEntry& b);
+  void FreeAlgorithm(btCollisionAlgorithm* algorithm);
+  // Frees the box pairs of the entry, whose Bullet object is going.
+  void DropBoxPairs(const ColliderEntry& entry);
   bool TouchIfManifoldTouches(const btPersistentManifold& manifold);
   float BreakingThreshold(const ColliderEntry& a, const ColliderEntry& b) const;
   void Sweep(bool sweptInPairs);
@@ -397,6 +399,18 @@ struct PhysicsWorld::Impl {
   std::vector<Event> events;
   std::vector<ColliderEntry*> candidates;  // of one sweep, kept for its capacity
   btManifoldArray manifolds;               // of one pair, kept for its capacity
+  // The kinematic colliders' bounds of this step, by index in `entries`.
+  BoundsPairs kinematicBounds;
+  // Bullet's algorithm of each pair of kinematic boxes that overlapped at the last step, with its
+  // contact points; by the pair's creation-order key.
+  struct BoxPair {
+    const btCollisionObject* a = nullptr;
+    const btCollisionObject* b = nullptr;
+    btCollisionAlgorithm* algorithm = nullptr;
+    uint64_t step = 0;
+  };
+  std::unordered_map<uint64_t, BoxPair> boxPairs;
+  uint64_t stepCount = 0;
 
   btSphereShape queryShape{1.0f};
   btCollisionObject queryObject;
@@ -551,7 +565,6 @@ ColliderEntry& PhysicsWorld::Impl::Create(Collider& collider) {
   entry.collider = &collider;
   entry.trigger = collider.isTrigger;
   entry.sweeps = false;
-  entry.sweptBounds = false;
   const SceneObject& object = collider.Object();
   const ScaledShape shape = ScaleShape(collider, object.LossyScale());
   const btTransform transform = PlaceShape(object, shape);
@@ -573,6 +586,7 @@ ColliderEntry& PhysicsWorld::Impl::Create(Collider& collider) {
 }
 
 void PhysicsWorld::Impl::Destroy(ColliderEntry& entry) {
+  DropBoxPairs(entry);
   world.removeCollisionObject(entry.object.get());
   if (entry.body) {
     entry.body->bound_ = nullptr;
@@ -602,6 +616,7 @@ void PhysicsWorld::Impl::Rebuild(ColliderEntry& entry, const ScaledShape& shape,
       linearVelocity = old->getLinearVelocity();
       angularVelocity = old->getAngularVelocity();
     }
+    DropBoxPairs(entry);
     world.removeCollisionObject(entry.object.get());
     entry.object.reset();
   }
@@ -745,10 +760,9 @@ bool PhysicsWorld::Impl::Simulate(float dt) {
   const bool anyBody = std::any_of(bodies.begin(), bodies.end(),
                                    [](const RigidBody* body) { return body->bound_ != nullptr; });
   if (!anyBody) {
-    // Everything is kinematic: the bounds are ours, so they can cover the paths to be swept, and
-    // the broadphase's pairs then hold every sweep's candidates.
-    UpdateBounds();
-    broadphase.calculateOverlappingPairs(&dispatcher);
+    // Everything is kinematic: the kinematic bounds, which cover the paths to be swept, hold every
+    // sweep's candidates, and Bullet's pair search has nothing to find.
+    GatherBounds(true);
     TestPairs(true);
     return true;
   }
@@ -765,6 +779,7 @@ bool PhysicsWorld::Impl::Simulate(float dt) {
     }
     world.stepSimulation(substep, 0);  // calls AfterSubstep
   }
+  GatherBounds(false);
   TestPairs(false);
   return false;
 }
@@ -779,40 +794,53 @@ void PhysicsWorld::Impl::MarkMovers() {
   }
 }
 
-// Bounds as Bullet makes them (the shape's, grown by the contact breaking threshold), stretched
-// over the path of a collider that is swept.
-void PhysicsWorld::Impl::UpdateBounds() {
+void PhysicsWorld::Impl::GatherBounds(bool setBroadphase) {
   const btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold,
                        gContactBreakingThreshold);
-  for (auto& owned : entries) {
-    ColliderEntry& entry = *owned;
+  kinematicBounds.Clear();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    ColliderEntry& entry = *entries[i];
+    if (entry.body) continue;
     const btTransform& now = entry.object->getWorldTransform();
-    if (!entry.fresh && !entry.sweptBounds && now == entry.stepStart) continue;
     btVector3 low;
     btVector3 high;
     entry.btShape->getAabb(now, low, high);
-    entry.sweptBounds = entry.SweepsInPairs();
-    if (entry.sweptBounds) {
+    // As Bullet makes them: the shape's bounds, grown by the contact breaking threshold.
+    if (setBroadphase && (entry.fresh || !(now == entry.stepStart))) {
+      broadphase.setAabb(entry.object->getBroadphaseHandle(), low - grow, high + grow, &dispatcher);
+    }
+    if (entry.SweepsInPairs()) {
       btVector3 startLow;
       btVector3 startHigh;
       entry.btShape->getAabb(entry.stepStart, startLow, startHigh);
       low.setMin(startLow);
       high.setMax(startHigh);
     }
-    broadphase.setAabb(entry.object->getBroadphaseHandle(), low - grow, high + grow, &dispatcher);
+    // A touching pair lasts while its gap stays within the breaking threshold.
+    const float margin = std::max(gContactBreakingThreshold, entry.breakingThreshold);
+    kinematicBounds.Add(FromBt(low) - Vec3(margin), FromBt(high) + Vec3(margin),
+                        uint32_t(entry.Group()), uint32_t(entry.Mask()), uint32_t(i));
   }
 }
 
 void PhysicsWorld::Impl::TestPairs(bool sweepInPairs) {
-  btBroadphasePairArray& array = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < array.size(); ++i) {
-    btBroadphasePair& pair = array[i];
-    const ColliderEntry* a = EntryOf(pair.m_pProxy0);
-    const ColliderEntry* b = EntryOf(pair.m_pProxy1);
-    if (!a || !b) continue;
+  ++stepCount;
+  kinematicBounds.ForEachPair([&](uint32_t first, uint32_t second) {
+    const ColliderEntry& a = *entries[first];
+    const ColliderEntry& b = *entries[second];
+    if (&a.collider->Object() == &b.collider->Object()) return;
     // A pair touching where its colliders stand needs no sweep.
-    if (a->body || b->body || TestKinematicPair(pair, *a, *b) || !sweepInPairs) continue;
-    if (!SweepInPair(*a, *b)) SweepInPair(*b, *a);
+    if (TestKinematicPair(a, b) || !sweepInPairs) return;
+    if (!SweepInPair(a, b)) SweepInPair(b, a);
+  });
+  // Box pairs whose bounds no longer overlap let go of their contact points.
+  for (auto it = boxPairs.begin(); it != boxPairs.end();) {
+    if (it->second.step == stepCount) {
+      ++it;
+      continue;
+    }
+    FreeAlgorithm(it->second.algorithm);
+    it = boxPairs.erase(it);
   }
 }
 
@@ -841,8 +869,7 @@ float PhysicsWorld::Impl::BreakingThreshold(const ColliderEntry& a, const Collid
 // Two kinematic colliders, one of them a trigger, touch when their shapes do. As with Bullet's
 // contact points, a pair that touched lasts while the gap stays within the contact breaking
 // threshold, so that a resting pair does not flicker.
-bool PhysicsWorld::Impl::TestKinematicPair(btBroadphasePair& pair, const ColliderEntry& a,
-                                           const ColliderEntry& b) {
+bool PhysicsWorld::Impl::TestKinematicPair(const ColliderEntry& a, const ColliderEntry& b) {
   const Core coreA = CoreOf(a);
   const Core coreB = CoreOf(b);
   if (const std::optional<float> distance2 = CoreDistance2(coreA, coreB)) {
@@ -855,26 +882,61 @@ bool PhysicsWorld::Impl::TestKinematicPair(btBroadphasePair& pair, const Collide
     }
     return false;
   }
-  // Two boxes: Bullet's own test, with its contact points.
-  const btCollisionObject& objectA = *a.object;
-  const btCollisionObject& objectB = *b.object;
+  return TestBoxPair(a, b);
+}
+
+// Two boxes: Bullet's own test, with its contact points, which last from step to step.
+bool PhysicsWorld::Impl::TestBoxPair(const ColliderEntry& a, const ColliderEntry& b) {
+  const ColliderEntry& first = a.collider->Sequence() < b.collider->Sequence() ? a : b;
+  const ColliderEntry& second = &first == &a ? b : a;
+  const btCollisionObject& objectA = *first.object;
+  const btCollisionObject& objectB = *second.object;
   const btCollisionObjectWrapper wrapperA(nullptr, objectA.getCollisionShape(), &objectA,
                                           objectA.getWorldTransform(), -1, -1);
   const btCollisionObjectWrapper wrapperB(nullptr, objectB.getCollisionShape(), &objectB,
                                           objectB.getWorldTransform(), -1, -1);
-  if (!pair.m_algorithm) {
-    pair.m_algorithm =
-        dispatcher.findAlgorithm(&wrapperA, &wrapperB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  const uint64_t key =
+      uint64_t(first.collider->Sequence()) << 32 | uint64_t(second.collider->Sequence());
+  BoxPair& record = boxPairs[key];
+  record.step = stepCount;
+  if (record.algorithm && (record.a != &objectA || record.b != &objectB)) {
+    FreeAlgorithm(record.algorithm);
+    record.algorithm = nullptr;
   }
-  if (!pair.m_algorithm) return false;
+  if (!record.algorithm) {
+    record.algorithm =
+        dispatcher.findAlgorithm(&wrapperA, &wrapperB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    record.a = &objectA;
+    record.b = &objectB;
+  }
+  if (!record.algorithm) return false;
   btManifoldResult result(&wrapperA, &wrapperB);
-  pair.m_algorithm->processCollision(&wrapperA, &wrapperB, world.getDispatchInfo(), &result);
+  record.algorithm->processCollision(&wrapperA, &wrapperB, world.getDispatchInfo(), &result);
   manifolds.resize(0);
-  pair.m_algorithm->getAllContactManifolds(manifolds);
+  record.algorithm->getAllContactManifolds(manifolds);
   bool touching = false;
   for (int i = 0; i < manifolds.size(); ++i)
     touching = TouchIfManifoldTouches(*manifolds[i]) || touching;
   return touching;
+}
+
+void PhysicsWorld::Impl::FreeAlgorithm(btCollisionAlgorithm* algorithm) {
+  if (!algorithm) return;
+  algorithm->~btCollisionAlgorithm();
+  dispatcher.freeCollisionAlgorithm(algorithm);
+}
+
+void PhysicsWorld::Impl::DropBoxPairs(const ColliderEntry& entry) {
+  if (boxPairs.empty() || entry.shape.kind != ColliderShape::Kind::kBox) return;
+  const btCollisionObject* object = entry.object.get();
+  for (auto it = boxPairs.begin(); it != boxPairs.end();) {
+    if (it->second.a != object && it->second.b != object) {
+      ++it;
+      continue;
+    }
+    FreeAlgorithm(it->second.algorithm);
+    it = boxPairs.erase(it);
+  }
 }
 
 void PhysicsWorld::Impl::CollectTouchingPairs() {

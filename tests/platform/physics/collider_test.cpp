@@ -126,15 +126,26 @@ TEST_F(Contacts, LeavingTheWorldTellsBothSides) {
 }
 
 TEST_F(Contacts, ColliderBackInTheWorldEntersAgain) {
-  Collider& zone = Make<BoxCollider>("Zone", {0, 0, 0}, true);
-  Make<SphereCollider>("Visitor", {0, 0, 0}, false);
-  world.Step();
-  zone.SetEnabled(false);
-  world.Step();
-  zone.SetEnabled(true);
-  world.Step();
-  EXPECT_EQ(*journal, (Journal{"Zone:enter:Visitor", "Visitor:enter:Zone", "Zone:leave:Visitor",
-                               "Visitor:leave:Zone", "Zone:enter:Visitor", "Visitor:enter:Zone"}));
+  // A box visitor's pair with the box zone keeps Bullet's contact points between steps.
+  for (const bool boxVisitor : {false, true}) {
+    SCOPED_TRACE(boxVisitor ? "box visitor" : "sphere visitor");
+    ASSERT_FALSE(world.engine.LoadScene("Empty"));
+    journal->clear();
+    Collider& zone = Make<BoxCollider>("Zone", {0, 0, 0}, true);
+    if (boxVisitor) {
+      Make<BoxCollider>("Visitor", {0, 0, 0}, false);
+    } else {
+      Make<SphereCollider>("Visitor", {0, 0, 0}, false);
+    }
+    world.Step();
+    zone.SetEnabled(false);
+    world.Step();
+    zone.SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(*journal,
+              (Journal{"Zone:enter:Visitor", "Visitor:enter:Zone", "Zone:leave:Visitor",
+                       "Visitor:leave:Zone", "Zone:enter:Visitor", "Visitor:enter:Zone"}));
+  }
 }
 
 TEST_F(Contacts, SceneTeardownDeliversNothing) {
