@@ -54,6 +54,16 @@ Quat FromBt(const btQuaternion& q) {
 
 using PairKind = ContactPairs::Kind;
 
+// How many steps of its last motion a moving collider's bounds in the broadphase reach ahead.
+constexpr float kStepsAhead = 3.0f;
+
+// Whether the box from `low` to `high` holds the one from `innerLow` to `innerHigh`.
+bool Contains(const btVector3& low, const btVector3& high, const btVector3& innerLow,
+              const btVector3& innerHigh) {
+  return low.x() <= innerLow.x() && low.y() <= innerLow.y() && low.z() <= innerLow.z() &&
+         high.x() >= innerHigh.x() && high.y() >= innerHigh.y() && high.z() >= innerHigh.z();
+}
+
 // `value`, raised to `floor` when below it or not a number.
 float AtLeast(float value, float floor) {
   return value >= floor ? value : floor;
@@ -96,6 +106,10 @@ struct ColliderEntry {
   bool fresh = true;
   // Moved farther than its smallest half-extent since the last step: its path is swept.
   bool sweeps = false;
+  // The bounds last given to the broadphase, while they are ours (see GatherBounds).
+  bool given = false;
+  btVector3 givenLow{0, 0, 0};
+  btVector3 givenHigh{0, 0, 0};
   // Bullet's contact breaking threshold for the shape alone.
   float breakingThreshold = 0.0f;
 
@@ -329,6 +343,8 @@ struct PhysicsWorld::Impl {
   // Gathers the kinematic colliders' bounds, a sweeping sphere's covering its path; with
   // `setBroadphase`, also gives the broadphase the bounds where each collider stands.
   void GatherBounds(bool setBroadphase);
+  // Bullet is refreshing the bounds itself.
+  void ForgetGivenBounds();
   void TestPairs(bool sweepInPairs);
   // Both return whether they noted the pair as touching.
   bool SweepInPair(const ColliderEntry& mover, const ColliderEntry& other);
@@ -565,6 +581,7 @@ ColliderEntry& PhysicsWorld::Impl::Create(Collider& collider) {
   entry.collider = &collider;
   entry.trigger = collider.isTrigger;
   entry.sweeps = false;
+  entry.given = false;
   const SceneObject& object = collider.Object();
   const ScaledShape shape = ScaleShape(collider, object.LossyScale());
   const btTransform transform = PlaceShape(object, shape);
@@ -805,10 +822,6 @@ void PhysicsWorld::Impl::GatherBounds(bool setBroadphase) {
     btVector3 low;
     btVector3 high;
     entry.btShape->getAabb(now, low, high);
-    // As Bullet makes them: the shape's bounds, grown by the contact breaking threshold.
-    if (setBroadphase && (entry.fresh || !(now == entry.stepStart))) {
-      broadphase.setAabb(entry.object->getBroadphaseHandle(), low - grow, high + grow, &dispatcher);
-    }
     if (entry.SweepsInPairs()) {
       btVector3 startLow;
       btVector3 startHigh;
@@ -816,11 +829,38 @@ void PhysicsWorld::Impl::GatherBounds(bool setBroadphase) {
       low.setMin(startLow);
       high.setMax(startHigh);
     }
+    if (!setBroadphase) {
+      entry.given = false;  // Bullet keeps the bounds of colliders while bodies move
+    } else if (entry.fresh || !entry.given ||
+               !Contains(entry.givenLow, entry.givenHigh, low, high)) {
+      // As Bullet makes them (the shape's, grown by the contact breaking threshold), covering the
+      // path and a few more steps of the same motion, so that a collider moving steadily keeps
+      // within them for a while: refitting the broadphase's tree is dear.
+      // A jump, much longer than the collider, is not taken as a motion to go on with.
+      const btVector3 motion = now.getOrigin() - entry.stepStart.getOrigin();
+      const btVector3 size = high - low;
+      const btScalar longest = std::max({size.x(), size.y(), size.z()});
+      const btVector3 ahead = motion.length2() <= Square(2.0f * longest)
+                                  ? motion * btScalar(kStepsAhead)
+                                  : btVector3(0, 0, 0);
+      entry.givenLow = low - grow;
+      entry.givenHigh = high + grow;
+      entry.givenLow.setMin(entry.givenLow + ahead);
+      entry.givenHigh.setMax(entry.givenHigh + ahead);
+      entry.given = true;
+      broadphase.setAabb(entry.object->getBroadphaseHandle(), entry.givenLow, entry.givenHigh,
+                         &dispatcher);
+    }
     // A touching pair lasts while its gap stays within the breaking threshold.
     const float margin = std::max(gContactBreakingThreshold, entry.breakingThreshold);
     kinematicBounds.Add(FromBt(low) - Vec3(margin), FromBt(high) + Vec3(margin),
                         uint32_t(entry.Group()), uint32_t(entry.Mask()), uint32_t(i));
   }
+}
+
+void PhysicsWorld::Impl::ForgetGivenBounds() {
+  for (auto& entry : entries)
+    entry->given = false;
 }
 
 void PhysicsWorld::Impl::TestPairs(bool sweepInPairs) {
@@ -1032,6 +1072,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   Sync();
   if (!(dt > 0.0f)) {
     world.updateAabbs();  // detection would have done it; queries need it
+    ForgetGivenBounds();
     return;
   }
   ApplyBodyInputs();
@@ -1113,6 +1154,7 @@ void PhysicsWorld::PhysicsStep(float scaledDeltaSeconds) {
 void PhysicsWorld::SyncTransforms() {
   impl_->Sync();
   impl_->world.updateAabbs();
+  impl_->ForgetGivenBounds();
 }
 
 void PhysicsWorld::Add(Collider& collider) {
