@@ -1,14 +1,29 @@
 #include "platform/physics/bounds_pairs.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace platform {
 
+namespace {
+
+// A float's bits, turned so that unsigned order is the floats' order.
+uint32_t OrderedBits(float value) {
+  const uint32_t bits = std::bit_cast<uint32_t>(value == 0.0f ? 0.0f : value);
+  return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+}  // namespace
+
 void BoundsPairs::Add(Vec3 low, Vec3 high, uint32_t group, uint32_t mask, uint32_t id) {
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::isnan(low[axis]) || std::isnan(high[axis])) return;
+  }
   boxes_.push_back(Box{{low.x, low.y, low.z}, {high.x, high.y, high.z}, group, mask, id});
 }
 
-int BoundsPairs::Sort() {
+void BoundsPairs::Sort() {
   // The axis along which the centres vary most gives the fewest boxes overlapping on it alone.
   double sum[3] = {0.0, 0.0, 0.0};
   double sum2[3] = {0.0, 0.0, 0.0};
@@ -29,11 +44,31 @@ int BoundsPairs::Sort() {
       axis = a;
     }
   }
-  sorted_.assign(boxes_.begin(), boxes_.end());
-  std::sort(sorted_.begin(), sorted_.end(), [axis](const Box& a, const Box& b) {
-    return a.low[axis] != b.low[axis] ? a.low[axis] < b.low[axis] : a.id < b.id;
-  });
-  return axis;
+  const int u = (axis + 1) % 3;
+  const int v = (axis + 2) % 3;
+
+  // Sorted as integers: the low end's ordered bits above the box's place.
+  keys_.clear();
+  for (size_t i = 0; i < boxes_.size(); ++i)
+    keys_.push_back(uint64_t(OrderedBits(boxes_[i].low[axis])) << 32 | uint64_t(i));
+  std::sort(keys_.begin(), keys_.end());
+
+  const size_t count = boxes_.size();
+  low_.resize(count);
+  high_.resize(count);
+  across_.resize(count);
+  groups_.resize(count);
+  masks_.resize(count);
+  ids_.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const Box& box = boxes_[uint32_t(keys_[i])];
+    low_[i] = box.low[axis];
+    high_[i] = box.high[axis];
+    across_[i] = Across{box.low[u], box.high[u], box.low[v], box.high[v]};
+    groups_[i] = box.group;
+    masks_[i] = box.mask;
+    ids_[i] = box.id;
+  }
 }
 
 }  // namespace platform

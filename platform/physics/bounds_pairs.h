@@ -2,7 +2,8 @@
 // BoundsPairs: the pairs of axis-aligned boxes that overlap, found by sorting the boxes along the
 // axis on which their centres spread most and sweeping that axis. Each box carries a group and a
 // mask; a pair is kept when each box's group is in the other's mask. Boxes that only touch count
-// as overlapping. The order of the pairs found is unspecified.
+// as overlapping; a box with a coordinate that is not a number overlaps nothing. The order of the
+// pairs found is unspecified.
 
 #include "platform/core/math.h"
 
@@ -31,30 +32,40 @@ class BoundsPairs {
     uint32_t mask;
     uint32_t id;
   };
-  // Sorts the boxes by their low end along the sweep axis, which it returns.
-  int Sort();
+  // A box's extent across the sweep axis.
+  struct Across {
+    float lowU, highU, lowV, highV;
+  };
+  // Sorts the boxes by their low end along the sweep axis into the arrays below.
+  void Sort();
 
   std::vector<Box> boxes_;
-  std::vector<Box> sorted_;
+  std::vector<uint64_t> keys_;  // scratch of Sort
+  // The sorted boxes, a field an array, so that the sweep reads only what it tests.
+  std::vector<float> low_;
+  std::vector<float> high_;
+  std::vector<Across> across_;
+  std::vector<uint32_t> groups_;
+  std::vector<uint32_t> masks_;
+  std::vector<uint32_t> ids_;
 };
 
 template <class Found>
 void BoundsPairs::ForEachPair(Found&& found) {
-  const int axis = Sort();
-  const int u = (axis + 1) % 3;
-  const int v = (axis + 2) % 3;
-  const size_t count = sorted_.size();
+  Sort();
+  const size_t count = low_.size();
   for (size_t i = 0; i < count; ++i) {
-    const Box& a = sorted_[i];
-    const float end = a.high[axis];
-    for (size_t j = i + 1; j < count; ++j) {
-      const Box& b = sorted_[j];
-      if (b.low[axis] > end) break;
-      if (b.low[u] > a.high[u] || a.low[u] > b.high[u] || b.low[v] > a.high[v] ||
-          a.low[v] > b.high[v] || !(a.group & b.mask) || !(b.group & a.mask)) {
-        continue;
-      }
-      found(a.id, b.id);
+    const float end = high_[i];
+    const Across a = across_[i];
+    const uint32_t group = groups_[i];
+    const uint32_t mask = masks_[i];
+    for (size_t j = i + 1; j < count && low_[j] <= end; ++j) {
+      const Across& b = across_[j];
+      // One branch for the whole test: most boxes met along the axis are apart across it.
+      const bool overlap = (b.lowU <= a.highU) & (a.lowU <= b.highU) & (b.lowV <= a.highV) &
+                           (a.lowV <= b.highV) & ((group & masks_[j]) != 0) &
+                           ((groups_[j] & mask) != 0);
+      if (overlap) found(ids_[i], ids_[j]);
     }
   }
 }
