@@ -204,7 +204,7 @@ btTransform PlaceShape(const SceneObject& object, const ScaledShape& shape) {
 }
 
 // Keeps colliders of the same object from pairing, on top of the group and mask test. Pairs of
-// two kinematic colliders are found apart (see FindKinematicPairs), so Bullet's pair cache only
+// two kinematic colliders are found apart (see TestPairs), so Bullet's pair cache only
 // holds pairs with a body.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
@@ -276,24 +276,79 @@ struct RayCallback : btBroadphaseRayCallback {
   std::optional<RayHit> nearest;
 };
 
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  OverlapCallback(const btCollisionObject& query, std::vector<Collider*>& found)
-      : query(query), found(found) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const ColliderEntry* entry = EntryOf(proxy);
-    return entry && Visible(*entry);
-  }
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper* b, int, int) override {
-    if (point.getDistance() > 0) return 0;
-    const btCollisionObject* hit =
-        a->getCollisionObject() == &query ? b->getCollisionObject() : a->getCollisionObject();
-    found.push_back(EntryOf(hit)->collider);
-    return 0;
-  }
-  const btCollisionObject& query;
-  std::vector<Collider*>& found;
+float Square(float value) {
+  return value * value;
+}
+
+// A shape as Bullet sees it: a core (a point, a segment or a box) grown by a radius. A box's
+// radius is its margin, which rounds its edges.
+struct Core {
+  enum class Kind { kPoint, kSegment, kBox };
+  Kind kind = Kind::kPoint;
+  Vec3 a{0.0f};  // the point, the segment's start or the box's centre
+  Vec3 b{0.0f};  // the segment's end
+  btMatrix3x3 basis = btMatrix3x3::getIdentity();  // the box's axes
+  Vec3 half{0.0f};                                 // the box core's half extents
+  float radius = 0.0f;
 };
+
+Core CoreOf(const ColliderEntry& entry) {
+  const btTransform& placement = entry.object->getWorldTransform();
+  Core core;
+  core.a = FromBt(placement.getOrigin());
+  switch (entry.shape.kind) {
+    case ColliderShape::Kind::kSphere:
+      core.radius = entry.shape.extents.x;
+      break;
+    case ColliderShape::Kind::kCapsule: {
+      const Vec3 axis = FromBt(placement.getBasis().getColumn(1)) * (0.5f * entry.shape.extents.y);
+      core.kind = Core::Kind::kSegment;
+      core.b = core.a + axis;
+      core.a -= axis;
+      core.radius = entry.shape.extents.x;
+      break;
+    }
+    case ColliderShape::Kind::kBox: {
+      const auto& box = static_cast<const btBoxShape&>(*entry.btShape);
+      core.kind = Core::Kind::kBox;
+      core.basis = placement.getBasis();
+      core.half = glm::abs(FromBt(box.getHalfExtentsWithoutMargin()));
+      core.radius = box.getMargin();
+      break;
+    }
+  }
+  return core;
+}
+
+// The squared distance between two cores; nothing for two boxes.
+std::optional<float> CoreDistance2(const Core& p, const Core& q) {
+  if (p.kind == Core::Kind::kBox) {
+    if (q.kind == Core::Kind::kBox) return std::nullopt;
+    return CoreDistance2(q, p);
+  }
+  const Vec3 end = p.kind == Core::Kind::kSegment ? p.b : p.a;
+  switch (q.kind) {
+    case Core::Kind::kPoint:
+      return SegmentPointDistance2(p.a, end, q.a);
+    case Core::Kind::kSegment:
+      return SegmentSegmentDistance2(p.a, end, q.a, q.b);
+    case Core::Kind::kBox: {
+      const btMatrix3x3 inverse = q.basis.transpose();
+      return SegmentBoxDistance2(FromBt(inverse * ToBt(p.a - q.a)),
+                                 FromBt(inverse * ToBt(end - q.a)), q.half);
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether a sphere of `radius` moving from `from` to `to` touches the shape of `core`.
+bool SphereSweepTouches(Vec3 from, Vec3 to, float radius, const Core& core) {
+  Core path;
+  path.kind = Core::Kind::kSegment;
+  path.a = from;
+  path.b = to;
+  return *CoreDistance2(path, core) <= Square(radius + core.radius);
+}
 
 }  // namespace
 
@@ -318,7 +373,6 @@ struct PhysicsWorld::Impl {
     dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
                                                &boxSphere);
     world.setInternalTickCallback(&Impl::AfterSubstep, this);
-    queryObject.setCollisionShape(&queryShape);
   }
 
   ~Impl() {
@@ -415,8 +469,9 @@ struct PhysicsWorld::Impl {
   std::vector<Event> events;
   std::vector<ColliderEntry*> candidates;  // of one sweep, kept for its capacity
   btManifoldArray manifolds;               // of one pair, kept for its capacity
-  // The kinematic colliders' bounds of this step, by index in `entries`.
+  // The kinematic colliders' bounds and cores of this step, by index in `entries`.
   BoundsPairs kinematicBounds;
+  std::vector<Core> cores;
   // Bullet's algorithm of each pair of kinematic boxes that overlapped at the last step, with its
   // contact points; by the pair's creation-order key.
   struct BoxPair {
@@ -428,8 +483,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<uint64_t, BoxPair> boxPairs;
   uint64_t stepCount = 0;
 
-  btSphereShape queryShape{1.0f};
-  btCollisionObject queryObject;
+  std::vector<ColliderEntry*> queryCandidates;  // of one query, kept for its capacity
   std::vector<Collider*> found;
 };
 
@@ -466,82 +520,6 @@ struct CandidateCallback : btBroadphaseAabbCallback {
   }
   std::vector<ColliderEntry*>& found;
 };
-
-float Square(float value) {
-  return value * value;
-}
-
-// A shape as Bullet sees it: a core (a point, a segment or a box) grown by a radius. A box's
-// radius is its margin, which rounds its edges.
-struct Core {
-  enum class Kind { kPoint, kSegment, kBox };
-  Kind kind = Kind::kPoint;
-  Vec3 a{0.0f};  // the point, the segment's start or the box's centre
-  Vec3 b{0.0f};  // the segment's end
-  btMatrix3x3 basis = btMatrix3x3::getIdentity();  // the box's axes
-  Vec3 half{0.0f};                                 // the box core's half extents
-  float radius = 0.0f;
-};
-
-Core CoreOf(const ColliderEntry& entry) {
-  const btTransform& placement = entry.object->getWorldTransform();
-  Core core;
-  core.a = FromBt(placement.getOrigin());
-  switch (entry.shape.kind) {
-    case ColliderShape::Kind::kSphere:
-      core.radius = entry.shape.extents.x;
-      break;
-    case ColliderShape::Kind::kCapsule: {
-      const Vec3 axis = FromBt(placement.getBasis().getColumn(1)) * (0.5f * entry.shape.extents.y);
-      core.kind = Core::Kind::kSegment;
-      core.b = core.a + axis;
-      core.a -= axis;
-      core.radius = entry.shape.extents.x;
-      break;
-    }
-    case ColliderShape::Kind::kBox: {
-      const auto& box = static_cast<const btBoxShape&>(*entry.btShape);
-      core.kind = Core::Kind::kBox;
-      core.basis = placement.getBasis();
-      core.half = glm::abs(FromBt(box.getHalfExtentsWithoutMargin()));
-      core.radius = box.getMargin();
-      break;
-    }
-  }
-  return core;
-}
-
-// The squared distance between two cores; nothing for two boxes.
-std::optional<float> CoreDistance2(const Core& p, const Core& q) {
-  if (p.kind == Core::Kind::kBox) {
-    if (q.kind == Core::Kind::kBox) return std::nullopt;
-    return CoreDistance2(q, p);
-  }
-  const Vec3 end = p.kind == Core::Kind::kSegment ? p.b : p.a;
-  switch (q.kind) {
-    case Core::Kind::kPoint:
-      return SegmentPointDistance2(p.a, end, q.a);
-    case Core::Kind::kSegment:
-      return SegmentSegmentDistance2(p.a, end, q.a, q.b);
-    case Core::Kind::kBox: {
-      const btMatrix3x3 inverse = q.basis.transpose();
-      return SegmentBoxDistance2(FromBt(inverse * ToBt(p.a - q.a)),
-                                 FromBt(inverse * ToBt(end - q.a)), q.half);
-    }
-  }
-  return std::nullopt;
-}
-
-// Whether a sphere of `radius` moving from `from` to `to` touches the entry's shape where it
-// stands now.
-bool SphereSweepTouches(Vec3 from, Vec3 to, float radius, const ColliderEntry& other) {
-  Core path;
-  path.kind = Core::Kind::kSegment;
-  path.a = from;
-  path.b = to;
-  const Core core = CoreOf(other);
-  return *CoreDistance2(path, core) <= Square(radius + core.radius);
-}
 
 // Sends a hook to every behaviour of `side`'s object, `other` being the collider on the far side.
 template <class Hook>
@@ -815,9 +793,11 @@ void PhysicsWorld::Impl::GatherBounds(bool setBroadphase) {
   const btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold,
                        gContactBreakingThreshold);
   kinematicBounds.Clear();
+  cores.resize(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     ColliderEntry& entry = *entries[i];
     if (entry.body) continue;
+    cores[i] = CoreOf(entry);
     const btTransform& now = entry.object->getWorldTransform();
     btVector3 low;
     btVector3 high;
@@ -890,7 +870,7 @@ bool PhysicsWorld::Impl::SweepInPair(const ColliderEntry& mover, const ColliderE
   if (!mover.SweepsInPairs() || (!mover.trigger && !other.trigger) ||
       !SphereSweepTouches(FromBt(mover.stepStart.getOrigin()),
                           FromBt(mover.object->getWorldTransform().getOrigin()),
-                          mover.shape.extents.x, other) ||
+                          mover.shape.extents.x, cores[other.index]) ||
       pairs.Touching(*mover.collider, *other.collider, PairKind::kTrigger)) {
     return false;
   }
@@ -910,8 +890,8 @@ float PhysicsWorld::Impl::BreakingThreshold(const ColliderEntry& a, const Collid
 // contact points, a pair that touched lasts while the gap stays within the contact breaking
 // threshold, so that a resting pair does not flicker.
 bool PhysicsWorld::Impl::TestKinematicPair(const ColliderEntry& a, const ColliderEntry& b) {
-  const Core coreA = CoreOf(a);
-  const Core coreB = CoreOf(b);
+  const Core& coreA = cores[a.index];
+  const Core& coreB = cores[b.index];
   if (const std::optional<float> distance2 = CoreDistance2(coreA, coreB)) {
     const float reach = coreA.radius + coreB.radius;
     if (*distance2 <= reach * reach ||
@@ -1040,7 +1020,7 @@ void PhysicsWorld::Impl::SweepSphere(ColliderEntry& self, Vec3 from, Vec3 to) {
     const btBroadphaseProxy& proxy = *other->object->getBroadphaseHandle();
     if (other == &self || !(proxy.m_collisionFilterGroup & mask) ||
         !(group & proxy.m_collisionFilterMask) || &other->collider->Object() == &object ||
-        !SphereSweepTouches(from, to, radius, *other) ||
+        !SphereSweepTouches(from, to, radius, CoreOf(*other)) ||
         pairs.Touching(*self.collider, *other->collider, PairKind::kTrigger)) {
       continue;
     }
@@ -1223,14 +1203,23 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius) {
   if (!(radius >= 0.0f)) return {};
   Impl& impl = *impl_;
-  impl.queryShape.setUnscaledRadius(std::max(radius, kMinExtent));
-  impl.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+  const float reach = std::max(radius, kMinExtent);
+  impl.queryCandidates.clear();
+  CandidateCallback callback(impl.queryCandidates);
+  impl.broadphase.aabbTest(ToBt(centre - Vec3(reach)), ToBt(centre + Vec3(reach)), callback);
+  // The exact test of the centre against each shape's core.
+  Core point;
+  point.a = centre;
   impl.found.clear();
-  OverlapCallback callback(impl.queryObject, impl.found);
-  impl.world.contactTest(&impl.queryObject, callback);
+  for (const ColliderEntry* entry : impl.queryCandidates) {
+    if (!Visible(*entry)) continue;
+    const Core core = CoreOf(*entry);
+    if (*CoreDistance2(point, core) <= Square(reach + core.radius)) {
+      impl.found.push_back(entry->collider);
+    }
+  }
   std::sort(impl.found.begin(), impl.found.end(),
             [](const Collider* a, const Collider* b) { return a->Sequence() < b->Sequence(); });
-  impl.found.erase(std::unique(impl.found.begin(), impl.found.end()), impl.found.end());
   return impl.found;
 }
 
