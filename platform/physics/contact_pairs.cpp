@@ -53,13 +53,16 @@ void ContactPairs::Index() {
 }
 
 size_t ContactPairs::IndexOf(const Collider& a, const Collider& b, Kind kind) const {
+  return IndexOf(KeyOf(a, b), kind);
+}
+
+size_t ContactPairs::IndexOf(uint64_t key, Kind kind) const {
   if (slots_.empty()) return kNone;
-  const uint64_t key = KeyOf(a, b);
   for (size_t slot = Slot(key, kind);; slot = (slot + 1) & (slots_.size() - 1)) {
     const uint32_t entry = slots_[slot];
     if (entry == 0) return kNone;
     const Pair& pair = committed_[entry - 1];
-    if (pair.key == key && pair.kind == kind) return entry - 1;
+    if (pair.key == key && pair.kind == kind) return pair.first ? entry - 1 : kNone;
   }
 }
 
@@ -74,28 +77,45 @@ bool ContactPairs::Touching(const Collider& a, const Collider& b, Kind kind) con
 void ContactPairs::Commit(std::vector<Pair>& started, std::vector<Pair>& ended) {
   started.clear();
   ended.clear();
-  // Lambdas, so that the comparisons are inlined.
-  std::sort(touched_.begin(), touched_.end(),
-            [](const Pair& a, const Pair& b) { return Before(a, b); });
-  touched_.erase(std::unique(touched_.begin(), touched_.end(),
-                             [](const Pair& a, const Pair& b) { return Same(a, b); }),
-                 touched_.end());
-
-  merged_.clear();
-  auto before = committed_.begin();
-  auto now = touched_.begin();
-  while (before != committed_.end() || now != touched_.end()) {
-    if (now == touched_.end() || (before != committed_.end() && Before(*before, *now))) {
-      ended.push_back(*before++);
-    } else if (before == committed_.end() || Before(*now, *before)) {
-      started.push_back(*now);
-      merged_.push_back(*now++);
+  // Pairs touched again are found through the index; only the new ones need sorting.
+  seen_.assign(committed_.size(), 0);
+  fresh_.clear();
+  for (const Pair& pair : touched_) {
+    const size_t index = IndexOf(pair.key, pair.kind);
+    if (index == kNone) {
+      fresh_.push_back(pair);
     } else {
-      merged_.push_back(*before++);  // keeps what each side has been told
-      ++now;
+      seen_[index] = 1;
     }
   }
+  // Lambdas, so that the comparisons are inlined.
+  std::sort(fresh_.begin(), fresh_.end(),
+            [](const Pair& a, const Pair& b) { return Before(a, b); });
+  fresh_.erase(std::unique(fresh_.begin(), fresh_.end(),
+                           [](const Pair& a, const Pair& b) { return Same(a, b); }),
+               fresh_.end());
+
+  merged_.clear();
+  auto now = fresh_.begin();
+  for (size_t i = 0; i < committed_.size(); ++i) {
+    const Pair& before = committed_[i];
+    if (!before.first) continue;  // taken out since the last commit
+    while (now != fresh_.end() && Before(*now, before)) {
+      started.push_back(*now);
+      merged_.push_back(*now++);
+    }
+    if (seen_[i]) {
+      merged_.push_back(before);  // keeps what each side has been told
+    } else {
+      ended.push_back(before);
+    }
+  }
+  for (; now != fresh_.end(); ++now) {
+    started.push_back(*now);
+    merged_.push_back(*now);
+  }
   committed_.swap(merged_);
+  removed_ = 0;
   touched_.clear();
   Index();
 }
@@ -108,17 +128,12 @@ void ContactPairs::MarkEntered(const Collider& side, const Collider& other, Kind
 }
 
 void ContactPairs::Remove(const Collider& collider, std::vector<Pair>& removed) {
-  auto kept = committed_.begin();
-  for (auto it = committed_.begin(); it != committed_.end(); ++it) {
-    if (it->first == &collider || it->second == &collider) {
-      removed.push_back(*it);
-    } else {
-      *kept++ = *it;
-    }
+  for (Pair& pair : committed_) {
+    if (pair.first != &collider && pair.second != &collider) continue;
+    removed.push_back(pair);
+    pair.first = pair.second = nullptr;
+    ++removed_;
   }
-  if (kept == committed_.end()) return;
-  committed_.erase(kept, committed_.end());
-  Index();
 }
 
 }  // namespace platform

@@ -40,23 +40,31 @@ class ContactPairs {
   // Takes every committed pair of `collider` out, appending them to `removed` in pair order.
   void Remove(const Collider& collider, std::vector<Pair>& removed);
 
-  size_t Count() const { return committed_.size(); }
+  size_t Count() const { return committed_.size() - removed_; }
 
  private:
   static constexpr size_t kNone = ~size_t{0};
   static Pair Make(Collider& a, Collider& b, Kind kind);
   // The committed pair's index, or kNone.
   size_t IndexOf(const Collider& a, const Collider& b, Kind kind) const;
+  size_t IndexOf(uint64_t key, Kind kind) const;
   size_t Slot(uint64_t key, Kind kind) const;
   // Refills the hash index after committed_ changed.
   void Index();
 
-  std::vector<Pair> committed_;  // sorted, unique
+  // Sorted, unique. A pair taken out by Remove stays until the next Commit with no colliders, so
+  // that the hash index stays valid.
+  std::vector<Pair> committed_;
+  size_t removed_ = 0;  // such pairs in committed_
   // Open-addressed hash index of committed_: index + 1, 0 for an empty slot; a power of two in
   // size, at most half full.
   std::vector<uint32_t> slots_;
   std::vector<Pair> touched_;  // this step, unsorted, may repeat
-  std::vector<Pair> merged_;   // scratch for Commit, kept for its capacity
+  // Scratch for Commit, kept for its capacity: whether each committed pair was touched again,
+  // the pairs touched that were not committed, and the new committed list.
+  std::vector<uint8_t> seen_;
+  std::vector<Pair> fresh_;
+  std::vector<Pair> merged_;
 };
 
 }  // namespace platform

@@ -126,25 +126,35 @@ TEST_F(Contacts, LeavingTheWorldTellsBothSides) {
 }
 
 TEST_F(Contacts, ColliderBackInTheWorldEntersAgain) {
-  // A box visitor's pair with the box zone keeps Bullet's contact points between steps.
-  for (const bool boxVisitor : {false, true}) {
-    SCOPED_TRACE(boxVisitor ? "box visitor" : "sphere visitor");
+  struct Case {
+    const char* name;
+    bool boxVisitor;  // its pair with the box zone keeps Bullet's contact points between steps
+    bool stepOutside;
+  };
+  const Case cases[] = {
+      {"sphere visitor", false, true},
+      {"box visitor", true, true},
+      {"back before the next step", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ASSERT_FALSE(world.engine.LoadScene("Empty"));
     journal->clear();
     Collider& zone = Make<BoxCollider>("Zone", {0, 0, 0}, true);
-    if (boxVisitor) {
+    if (c.boxVisitor) {
       Make<BoxCollider>("Visitor", {0, 0, 0}, false);
     } else {
       Make<SphereCollider>("Visitor", {0, 0, 0}, false);
     }
     world.Step();
     zone.SetEnabled(false);
-    world.Step();
+    if (c.stepOutside) world.Step();
     zone.SetEnabled(true);
     world.Step();
     EXPECT_EQ(*journal,
               (Journal{"Zone:enter:Visitor", "Visitor:enter:Zone", "Zone:leave:Visitor",
                        "Visitor:leave:Zone", "Zone:enter:Visitor", "Visitor:enter:Zone"}));
+    EXPECT_EQ(Physics().TouchingPairCount(), 1u);
   }
 }
 
