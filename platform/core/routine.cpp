@@ -1,8 +1,92 @@
 #include "platform/core/routine.h"
 
 #include <algorithm>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVARRA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVARRA_ASAN 1
+#endif
+#endif
+#ifdef KELVARRA_ASAN
+#include <sanitizer/asan_interface.h>
+// A block on a free list is poisoned past its link, so that a frame used after its end is caught.
+#define KELVARRA_POISON(memory, size) ASAN_POISON_MEMORY_REGION(memory, size)
+#define KELVARRA_UNPOISON(memory, size) ASAN_UNPOISON_MEMORY_REGION(memory, size)
+#else
+#define KELVARRA_POISON(memory, size) ((void)(memory), (void)(size))
+#define KELVARRA_UNPOISON(memory, size) ((void)(memory), (void)(size))
+#endif
 
 namespace platform {
+
+namespace detail {
+namespace {
+
+// Sizes are rounded up to a grain; larger ones than the last class go to the heap each time.
+constexpr std::size_t kGrain = 64;
+constexpr std::size_t kClasses = 32;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct FreeLists {
+  FreeBlock* heads[kClasses] = {};
+  bool alive = true;
+  ~FreeLists() {
+    alive = false;
+    for (std::size_t c = 0; c < kClasses; ++c) {
+      while (FreeBlock* block = heads[c]) {
+        heads[c] = block->next;
+        KELVARRA_UNPOISON(block, (c + 1) * kGrain);
+        ::operator delete(block, (c + 1) * kGrain);
+      }
+    }
+  }
+};
+thread_local FreeLists freeLists;
+
+// The class of a size, or kClasses when it is not pooled.
+std::size_t ClassOf(std::size_t size) {
+  if (size == 0 || size > kClasses * kGrain) return kClasses;
+  return (size - 1) / kGrain;
+}
+
+}  // namespace
+
+void* AllocateRoutineMemory(std::size_t size) {
+  const std::size_t c = ClassOf(size);
+  if (c == kClasses) return ::operator new(size);
+  if (FreeBlock* block = freeLists.heads[c]) {
+    freeLists.heads[c] = block->next;
+    KELVARRA_UNPOISON(block, (c + 1) * kGrain);
+    return block;
+  }
+  return ::operator new((c + 1) * kGrain);
+}
+
+void FreeRoutineMemory(void* memory, std::size_t size) noexcept {
+  if (!memory) return;
+  const std::size_t c = ClassOf(size);
+  if (c == kClasses) {
+    ::operator delete(memory, size);
+    return;
+  }
+  if (!freeLists.alive) {
+    ::operator delete(memory, (c + 1) * kGrain);
+    return;
+  }
+  auto* block = static_cast<FreeBlock*>(memory);
+  block->next = freeLists.heads[c];
+  freeLists.heads[c] = block;
+  KELVARRA_POISON(reinterpret_cast<char*>(block) + sizeof(FreeBlock),
+                  (c + 1) * kGrain - sizeof(FreeBlock));
+}
+
+}  // namespace detail
 
 namespace {
 // Seconds waits treat a float residue this small as done, so 30 frames of 1/60 s end a 0.5 s wait.
@@ -53,7 +137,8 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(const Behaviour* owner, Routine routine, uint64_t frame) {
   Routine::Handle root = routine.Release();
   if (!root) return {};
-  auto state = std::make_shared<detail::RoutineState>();
+  auto state =
+      std::allocate_shared<detail::RoutineState>(detail::RoutineAllocator<detail::RoutineState>());
   root.promise().state = state.get();
   state->leaf = root;
   entries_.push_back(Entry{owner, root, state});

@@ -17,6 +17,7 @@
 // lambda coroutine must not capture locals by reference.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -38,6 +39,29 @@ struct RoutineState {
   bool finished = false;
   bool stopped = false;
   bool running = false;
+};
+
+// Routine frames and states come from free lists kept per size and thread, so that once as many
+// routines have run at once as run now, starting one takes nothing from the heap.
+void* AllocateRoutineMemory(std::size_t size);
+void FreeRoutineMemory(void* memory, std::size_t size) noexcept;
+
+template <class T>
+struct RoutineAllocator {
+  using value_type = T;
+  RoutineAllocator() = default;
+  template <class U>
+  RoutineAllocator(const RoutineAllocator<U>&) noexcept {}
+  T* allocate(std::size_t count) {
+    return static_cast<T*>(AllocateRoutineMemory(count * sizeof(T)));
+  }
+  void deallocate(T* memory, std::size_t count) noexcept {
+    FreeRoutineMemory(memory, count * sizeof(T));
+  }
+  template <class U>
+  bool operator==(const RoutineAllocator<U>&) const noexcept {
+    return true;
+  }
 };
 }  // namespace detail
 
@@ -62,6 +86,11 @@ class Routine {
     void return_void() {}
     // Nothing may throw through a frame.
     void unhandled_exception() { std::terminate(); }
+
+    static void* operator new(std::size_t size) { return detail::AllocateRoutineMemory(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+      detail::FreeRoutineMemory(memory, size);
+    }
   };
 
   Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
