@@ -484,7 +484,6 @@ struct PhysicsWorld::Impl {
   uint64_t stepCount = 0;
 
   std::vector<ColliderEntry*> queryCandidates;  // of one query, kept for its capacity
-  std::vector<Collider*> found;
 };
 
 namespace {
@@ -1201,7 +1200,14 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius) {
-  if (!(radius >= 0.0f)) return {};
+  std::vector<Collider*> found;
+  OverlapSphere(centre, radius, found);
+  return found;
+}
+
+void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& found) {
+  found.clear();
+  if (!(radius >= 0.0f)) return;
   Impl& impl = *impl_;
   const float reach = std::max(radius, kMinExtent);
   impl.queryCandidates.clear();
@@ -1210,17 +1216,14 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius) {
   // The exact test of the centre against each shape's core.
   Core point;
   point.a = centre;
-  impl.found.clear();
   for (const ColliderEntry* entry : impl.queryCandidates) {
     if (!Visible(*entry)) continue;
     const Core core = CoreOf(*entry);
-    if (*CoreDistance2(point, core) <= Square(reach + core.radius)) {
-      impl.found.push_back(entry->collider);
-    }
+    if (*CoreDistance2(point, core) <= Square(reach + core.radius))
+      found.push_back(entry->collider);
   }
-  std::sort(impl.found.begin(), impl.found.end(),
+  std::sort(found.begin(), found.end(),
             [](const Collider* a, const Collider* b) { return a->Sequence() < b->Sequence(); });
-  return impl.found;
 }
 
 size_t PhysicsWorld::ColliderCount() const {

@@ -92,6 +92,8 @@ class PhysicsWorld final : public SceneSystem {
   // Every collider, on any layer, whose surface touches or lies inside the sphere, in the
   // colliders' creation order. Box edges count as rounded by Bullet's collision margin (0.04).
   std::vector<Collider*> OverlapSphere(Vec3 centre, float radius);
+  // The same into `found`, cleared first, whose capacity serves call after call.
+  void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& found);
 
   // Colliders in the world now, and pairs touching as of the last step; for tests and dumps.
   size_t ColliderCount() const;
