@@ -47,7 +47,8 @@ void Bullet::OnTriggerEnter(platform::Collider& other) {
 void Bullet::AreaDamage(float radius, int damage) {
   platform::PhysicsWorld& physics = GetScene().System<platform::PhysicsWorld>();
   // Once per collider in range, in the query's order (collider creation order).
-  for (platform::Collider* collider : physics.OverlapSphere(Object().Position(), radius)) {
+  physics.OverlapSphere(Object().Position(), radius, inRange_);
+  for (platform::Collider* collider : inRange_) {
     if (IDamageable* target = DamageableOn(collider->Object())) target->TakeDamage(damage);
   }
   Object().SetActive(false);

@@ -9,6 +9,7 @@
 #include "platform/core/ref.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace game {
 
@@ -49,6 +50,7 @@ class Bullet : public platform::Behaviour {
   void ShowEffect(const platform::ObjectTemplate* effect, platform::Vec3 position);
 
   platform::SubscriptionId hitSound_ = 0;
+  std::vector<platform::Collider*> inRange_;  // of the last blast, kept for its capacity
 };
 
 }  // namespace game
