@@ -50,9 +50,9 @@ void TowerManager::SpawnTower() {
 
   const int levels = static_cast<int>(TowerTemplates.size());
   const int level = platform::Clamp(progress.GetInt(keys::kTowerLevel, 1) - 1, 0, levels - 1);
-  if (const platform::ObjectTemplate* tower = TowerTemplates[level]) {
-    GetScene().Instantiate(*tower, position.Position(), position.Rotation(), &position);
-  }
+  const platform::ObjectTemplate* tower = TowerTemplates[level];
+  if (!tower) return;  // nothing to place: nothing is charged
+  GetScene().Instantiate(*tower, position.Position(), position.Rotation(), &position);
   EmptyPositions.erase(EmptyPositions.begin() + chosen);
   GetEngine().Service<platform::Haptics>().LightImpact();
 
@@ -108,6 +108,13 @@ KELVARRA_REGISTER_TYPE(TowerManager) {
   t.Field("TowerTemplates", &TowerManager::TowerTemplates);
   t.Field("TowerIndexToSpawn", &TowerManager::TowerIndexToSpawn);
   t.Field("BonusPosition", &TowerManager::BonusPosition);
+  t.Check([](const TowerManager& manager) -> std::optional<std::string> {
+    for (size_t i = 0; i < manager.TowerTemplates.size(); ++i) {
+      if (!manager.TowerTemplates[i])
+        return "TowerTemplates[" + std::to_string(i) + "]: no template named";
+    }
+    return std::nullopt;
+  });
   t.Operation("SpawnTower", &TowerManager::SpawnTower);
   t.Operation("DeselectAll", &TowerManager::DeselectAll);
 }

@@ -2,12 +2,17 @@
 
 #include "game/flow/keys.h"
 #include "game/flow/progress.h"
+#include "game/flow/ui.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/render/render_settings.h"
 
 namespace game {
+
+int Levels::StartPriority() const {
+  return UI::kStartPriority - 1;
+}
 
 void Levels::OnCreate() {
   if (GetEngine().RunsOnAndroid()) Reset = false;
@@ -50,6 +55,9 @@ KELVARRA_REGISTER_TYPE(Levels) {
   t.Field("Lvls", &Levels::Lvls);
   t.Check([](const Levels& levels) -> std::optional<std::string> {
     if (levels.Lvls.empty()) return "Lvls: needs at least one layout";
+    for (size_t i = 0; i < levels.Lvls.size(); ++i) {
+      if (!levels.Lvls[i]) return "Lvls[" + std::to_string(i) + "]: no layout named";
+    }
     return std::nullopt;
   });
 }

@@ -20,6 +20,9 @@ class Levels : public platform::Behaviour {
   // Layout n (counting from 1) is element n - 1; at least one.
   std::vector<const platform::ObjectTemplate*> Lvls;
 
+  // Starts just before the game controller, so that a reset empties the store before the
+  // controller writes its start-up keys (coins, price, settings).
+  int StartPriority() const override;
   void OnCreate() override;
   void OnStart() override;
 };

@@ -129,6 +129,22 @@ struct Controller {
   platform::Sprite vibrationOn{"vibration_on"}, vibrationOff{"vibration_off"};
 };
 
+// A reset empties the store before the controller's start-up writes its keys, so the first
+// purchase finds the coins the label shows.
+TEST_F(LevelChoice, ResetComesBeforeTheControllersStartUp) {
+  GameWorld world;
+  world.Prefs().SetInt(keys::kCoins, 99);
+  world.Prefs().SetInt(keys::kTowerSpawnCost, 30);
+  world.Prefs().SetInt(keys::kSound, 0);
+  Controller controller(world);
+  Choose(world, /*reset=*/true);
+  EXPECT_EQ(Placed(world), "Layout1");
+  EXPECT_EQ(world.Prefs().GetInt(keys::kCoins, -1), 20);
+  EXPECT_EQ(world.Prefs().GetInt(keys::kTowerSpawnCost, -1), 20);
+  EXPECT_EQ(world.Prefs().GetInt(keys::kSound, -1), 1);
+  EXPECT_EQ(world.Prefs().GetInt(keys::kBossLevel, 0), 5);
+}
+
 TEST(GameController, StartUpAddsCoinsAndShowsTheStoredSettings) {
   const struct {
     int stored;

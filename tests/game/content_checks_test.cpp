@@ -1,0 +1,52 @@
+// The game's own rules on loaded content: a level chooser needs layouts and a tower manager
+// templates, each naming one, refused at load with the file, the object and the field.
+
+#include "platform/content/content_library.h"
+#include "platform/storage/file_io.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kelvarra::test {
+namespace {
+
+TEST(GameContent, ListsOfLayoutsAndTowerTemplatesNameOneEach) {
+  const struct {
+    const char* name;
+    const char* component;  // the scene's one component
+    const char* error;      // empty: loads
+  } cases[] = {
+      {"one layout", R"({"type": "Levels", "Lvls": ["layout"]})", ""},
+      {"no layout", R"({"type": "Levels", "Lvls": []})",
+       "content/scenes/Main.json: Chooser: Levels.Lvls: needs at least one layout"},
+      {"a null layout", R"({"type": "Levels", "Lvls": ["layout", null]})",
+       "content/scenes/Main.json: Chooser: Levels.Lvls[1]: no layout named"},
+      {"a null tower", R"({"type": "TowerManager", "TowerTemplates": [null, "layout"]})",
+       "content/scenes/Main.json: Chooser: TowerManager.TowerTemplates[0]: no template named"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "templates");
+    ASSERT_TRUE(platform::WriteFileAtomic(dir / "templates" / "layout.json", R"({"name": "L"})"));
+    ASSERT_TRUE(platform::WriteFileAtomic(
+        dir / "scenes" / "Main.json",
+        std::string(R"({"name": "Main", "objects": [{"name": "Chooser", "components": [)") +
+            c.component + "]}]}"));
+    const platform::ContentLibrary library(dir.Path());
+    const auto error = library.LoadError();
+    if (*c.error == '\0') {
+      EXPECT_FALSE(error) << *error;
+    } else {
+      ASSERT_TRUE(error);
+      EXPECT_NE(error->find(c.error), std::string::npos) << *error;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvarra::test
