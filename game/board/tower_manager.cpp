@@ -33,7 +33,7 @@ void TowerManager::SpawnTower() {
     progress.SetInt(keys::kCoins, 0);
     return;
   }
-  if (progress.GetInt(keys::kCoins, 0) - TowerSapawnCost < 0) return;
+  if (platform::SaturatingSub(progress.GetInt(keys::kCoins, 0), TowerSapawnCost) < 0) return;
 
   EmptyPositions.clear();
   for (const auto& position : TowerPositions) {
@@ -49,19 +49,21 @@ void TowerManager::SpawnTower() {
   platform::SceneObject& position = *EmptyPositions[chosen];
 
   const int levels = static_cast<int>(TowerTemplates.size());
-  const int level = platform::Clamp(progress.GetInt(keys::kTowerLevel, 1) - 1, 0, levels - 1);
+  const int level = platform::Clamp(
+      platform::SaturatingSub(progress.GetInt(keys::kTowerLevel, 1), 1), 0, levels - 1);
   const platform::ObjectTemplate* tower = TowerTemplates[level];
   if (!tower) return;  // nothing to place: nothing is charged
   GetScene().Instantiate(*tower, position.Position(), position.Rotation(), &position);
   EmptyPositions.erase(EmptyPositions.begin() + chosen);
   GetEngine().Service<platform::Haptics>().LightImpact();
 
-  progress.SetInt(keys::kCoins, progress.GetInt(keys::kCoins, 0) - TowerSapawnCost);
+  progress.SetInt(keys::kCoins,
+                  platform::SaturatingSub(progress.GetInt(keys::kCoins, 0), TowerSapawnCost));
   UI* ui = UI::instance.Get();
   if (ui) ui->OnCoinChanged.Invoke();
   if (ui && ui->tasks) ui->tasks->OnTowerBuy.Invoke(TaskType::TowerBuy, 1);
 
-  ++TowerSapawnCost;
+  TowerSapawnCost = platform::SaturatingAdd(TowerSapawnCost, 1);
   if (ui) ui->ChangeTowerCost.Invoke(TowerSapawnCost);
 }
 

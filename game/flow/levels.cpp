@@ -38,7 +38,8 @@ void Levels::OnStart() {
     }
     const int current = progress.GetInt(keys::kCurrentLevel, 1);
     // No writer stores a value below 1; a hand-edited store still must not index out of range.
-    layout = Lvls[platform::Clamp(current - 1, 0, static_cast<int>(Lvls.size()) - 1)];
+    layout = Lvls[platform::Clamp(platform::SaturatingSub(current, 1), 0,
+                                  static_cast<int>(Lvls.size()) - 1)];
   }
   if (layout)
     GetScene().Instantiate(*layout, SpawnPosition, platform::QuatFromEuler(SpawnRotation));

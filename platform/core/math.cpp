@@ -66,6 +66,14 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
   return result;
 }
 
+int32_t SaturatingSub(int32_t a, int32_t b) {
+  int32_t result = 0;
+  if (__builtin_sub_overflow(a, b, &result)) {
+    return b < 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+  }
+  return result;
+}
+
 int32_t SaturatingMul(int32_t a, int32_t b) {
   int32_t result = 0;
   if (__builtin_mul_overflow(a, b, &result)) {

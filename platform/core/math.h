@@ -50,6 +50,8 @@ constexpr T Clamp(T value, T lo, T hi) {
 
 // a + b, saturating at the 32-bit range instead of overflowing.
 int32_t SaturatingAdd(int32_t a, int32_t b);
+// a - b, saturating at the 32-bit range instead of overflowing.
+int32_t SaturatingSub(int32_t a, int32_t b);
 // a * b, saturating at the 32-bit range instead of overflowing.
 int32_t SaturatingMul(int32_t a, int32_t b);
 

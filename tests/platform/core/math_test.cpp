@@ -11,8 +11,15 @@ TEST(RoundToInt, NearestWithHalvesToEven) {
   const struct {
     float value;
     int32_t expected;
-  } cases[] = {{2.5f, 2},   {3.5f, 4},  {35.5f, 36}, {-2.5f, -2}, {0.49f, 0},
-               {2.51f, 3},  {-0.5f, 0}, {40.0f, 40}, {1e12f, std::numeric_limits<int32_t>::max()},
+  } cases[] = {{2.5f, 2},
+               {3.5f, 4},
+               {35.5f, 36},
+               {-2.5f, -2},
+               {0.49f, 0},
+               {2.51f, 3},
+               {-0.5f, 0},
+               {40.0f, 40},
+               {1e12f, std::numeric_limits<int32_t>::max()},
                {-1e12f, std::numeric_limits<int32_t>::min()}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -27,6 +34,10 @@ TEST(Saturating, StopsAtThe32BitRange) {
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
   EXPECT_EQ(SaturatingAdd(kMax - 1, 5), kMax);
   EXPECT_EQ(SaturatingAdd(kMin + 1, -5), kMin);
+  EXPECT_EQ(SaturatingSub(kMax, -1), kMax);
+  EXPECT_EQ(SaturatingSub(0, kMin), kMax);
+  EXPECT_EQ(SaturatingSub(kMin, 1), kMin);
+  EXPECT_EQ(SaturatingSub(5, 7), -2);
   EXPECT_EQ(SaturatingAdd(20, 20), 40);
   EXPECT_EQ(SaturatingMul(1 << 20, 1 << 12), kMax);
   EXPECT_EQ(SaturatingMul(-(1 << 20), 1 << 12), kMin);
