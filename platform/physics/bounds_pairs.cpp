@@ -16,11 +16,12 @@ uint32_t OrderedBits(float value) {
 
 }  // namespace
 
-void BoundsPairs::Add(Vec3 low, Vec3 high, uint32_t group, uint32_t mask, uint32_t id) {
+void BoundsPairs::Add(Vec3 low, Vec3 high, uint32_t group, uint32_t mask, uint32_t id,
+                      bool passive) {
   for (int axis = 0; axis < 3; ++axis) {
     if (std::isnan(low[axis]) || std::isnan(high[axis])) return;
   }
-  boxes_.push_back(Box{{low.x, low.y, low.z}, {high.x, high.y, high.z}, group, mask, id});
+  boxes_.push_back(Box{{low.x, low.y, low.z}, {high.x, high.y, high.z}, group, mask, id, passive});
 }
 
 void BoundsPairs::Sort() {
@@ -44,30 +45,36 @@ void BoundsPairs::Sort() {
       axis = a;
     }
   }
+  Fill(active_, false, axis);
+  Fill(passive_, true, axis);
+}
+
+void BoundsPairs::Fill(Sorted& sorted, bool passive, int axis) {
   const int u = (axis + 1) % 3;
   const int v = (axis + 2) % 3;
-
   // Sorted as integers: the low end's ordered bits above the box's place.
   keys_.clear();
-  for (size_t i = 0; i < boxes_.size(); ++i)
-    keys_.push_back(uint64_t(OrderedBits(boxes_[i].low[axis])) << 32 | uint64_t(i));
+  for (size_t i = 0; i < boxes_.size(); ++i) {
+    if (boxes_[i].passive == passive)
+      keys_.push_back(uint64_t(OrderedBits(boxes_[i].low[axis])) << 32 | uint64_t(i));
+  }
   std::sort(keys_.begin(), keys_.end());
 
-  const size_t count = boxes_.size();
-  low_.resize(count);
-  high_.resize(count);
-  across_.resize(count);
-  groups_.resize(count);
-  masks_.resize(count);
-  ids_.resize(count);
+  const size_t count = keys_.size();
+  sorted.low.resize(count);
+  sorted.high.resize(count);
+  sorted.across.resize(count);
+  sorted.groups.resize(count);
+  sorted.masks.resize(count);
+  sorted.ids.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const Box& box = boxes_[uint32_t(keys_[i])];
-    low_[i] = box.low[axis];
-    high_[i] = box.high[axis];
-    across_[i] = Across{box.low[u], box.high[u], box.low[v], box.high[v]};
-    groups_[i] = box.group;
-    masks_[i] = box.mask;
-    ids_[i] = box.id;
+    sorted.low[i] = box.low[axis];
+    sorted.high[i] = box.high[axis];
+    sorted.across[i] = Across{box.low[u], box.high[u], box.low[v], box.high[v]};
+    sorted.groups[i] = box.group;
+    sorted.masks[i] = box.mask;
+    sorted.ids[i] = box.id;
   }
 }
 

@@ -832,8 +832,10 @@ void PhysicsWorld::Impl::GatherBounds(bool setBroadphase) {
     }
     // A touching pair lasts while its gap stays within the breaking threshold.
     const float margin = std::max(gContactBreakingThreshold, entry.breakingThreshold);
+    // Kinematic solids never pair with each other.
     kinematicBounds.Add(FromBt(low) - Vec3(margin), FromBt(high) + Vec3(margin),
-                        uint32_t(entry.Group()), uint32_t(entry.Mask()), uint32_t(i));
+                        uint32_t(entry.Group()), uint32_t(entry.Mask()), uint32_t(i),
+                        !entry.trigger);
   }
 }
 

@@ -33,7 +33,7 @@ TEST(BoundsPairs, TouchingCountsAndMasksMustMatchBothWays) {
 }
 
 // Against every pair tested one by one, with the boxes spread along each axis in turn so that
-// each is the sweep axis once.
+// each is the sweep axis once, and some of them passive.
 TEST(BoundsPairs, FindsWhatTestingEveryPairFinds) {
   std::mt19937 random(5);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -42,6 +42,7 @@ TEST(BoundsPairs, FindsWhatTestingEveryPairFinds) {
     struct Box {
       Vec3 low, high;
       uint32_t group, mask;
+      bool passive;
     };
     std::vector<Box> boxes;
     BoundsPairs bounds;
@@ -51,24 +52,27 @@ TEST(BoundsPairs, FindsWhatTestingEveryPairFinds) {
       const Vec3 half{unit(random) * 0.6f, unit(random) * 0.6f, unit(random) * 0.6f};
       const uint32_t group = 1u << (i % 3);
       const uint32_t mask = i % 4 == 0 ? 1u : 7u;
-      boxes.push_back({centre - half, centre + half, group, mask});
-      bounds.Add(centre - half, centre + half, group, mask, i);
+      const bool passive = i % 5 < 2;
+      // Some start where another does, so that ties along the axis are met once.
+      if (i % 7 == 3) centre[wide] = boxes[i - 1].low[wide] + half[wide];
+      boxes.push_back({centre - half, centre + half, group, mask, passive});
+      bounds.Add(centre - half, centre + half, group, mask, i, passive);
     }
     // One long box across the whole spread.
-    boxes.push_back({{-1, 2, 2}, {41, 3, 3}, 7, 7});
+    boxes.push_back({{-1, 2, 2}, {41, 3, 3}, 7, 7, false});
     bounds.Add({-1, 2, 2}, {41, 3, 3}, 7, 7, 300);
     PairList expected;
     for (uint32_t i = 0; i < boxes.size(); ++i) {
       for (uint32_t j = i + 1; j < boxes.size(); ++j) {
         const Box& a = boxes[i];
         const Box& b = boxes[j];
-        bool overlap = (a.group & b.mask) && (b.group & a.mask);
+        bool overlap = (a.group & b.mask) && (b.group & a.mask) && !(a.passive && b.passive);
         for (int axis = 0; axis < 3; ++axis)
           overlap = overlap && a.low[axis] <= b.high[axis] && b.low[axis] <= a.high[axis];
         if (overlap) expected.emplace_back(i, j);
       }
     }
-    ASSERT_GT(expected.size(), 50u);
+    ASSERT_GT(expected.size(), 30u);
     EXPECT_EQ(Found(bounds), expected);
     bounds.Clear();
     EXPECT_TRUE(Found(bounds).empty());
