@@ -390,8 +390,8 @@ struct PhysicsWorld::Impl {
   void BindBodies();
   void Sync();
   void ApplyBodyInputs();
-  // Returns whether the pair pass swept the kinematic spheres.
-  bool Simulate(float dt);
+  // Without bodies the pair pass sweeps the kinematic spheres.
+  void Simulate(float dt, bool anyBody);
   void CollectTouchingPairs();
   void MarkMovers();
   // Gathers the kinematic colliders' bounds, a sweeping sphere's covering its path; with
@@ -711,7 +711,8 @@ void PhysicsWorld::Impl::Sync() {
       transform = PlaceShape(object, shape);
       const bool moved = !(transform == entry.object->getWorldTransform());
       if (moved) entry.object->setWorldTransform(transform);
-      entry.object->forceActivationState(moved || entry.fresh ? ACTIVE_TAG : ISLAND_SLEEPING);
+      const int state = moved || entry.fresh ? ACTIVE_TAG : ISLAND_SLEEPING;
+      if (entry.object->getActivationState() != state) entry.object->forceActivationState(state);
     }
     if (!(shape == entry.shape) || collider.isTrigger != entry.trigger) {
       entry.trigger = collider.isTrigger;
@@ -750,15 +751,13 @@ void PhysicsWorld::Impl::ApplyBodyInputs() {
   }
 }
 
-bool PhysicsWorld::Impl::Simulate(float dt) {
-  const bool anyBody = std::any_of(bodies.begin(), bodies.end(),
-                                   [](const RigidBody* body) { return body->bound_ != nullptr; });
+void PhysicsWorld::Impl::Simulate(float dt, bool anyBody) {
   if (!anyBody) {
     // Everything is kinematic: the kinematic bounds, which cover the paths to be swept, hold every
     // sweep's candidates, and Bullet's pair search has nothing to find.
     GatherBounds(true);
     TestPairs(true);
-    return true;
+    return;
   }
   const int substeps =
       std::clamp(static_cast<int>(std::ceil(dt / kSubstepSeconds - 1e-3f)), 1, kMaxSubsteps);
@@ -775,7 +774,6 @@ bool PhysicsWorld::Impl::Simulate(float dt) {
   }
   GatherBounds(false);
   TestPairs(false);
-  return false;
 }
 
 void PhysicsWorld::Impl::MarkMovers() {
@@ -798,6 +796,8 @@ void PhysicsWorld::Impl::GatherBounds(bool setBroadphase) {
     if (entry.body) continue;
     cores[i] = CoreOf(entry);
     const btTransform& now = entry.object->getWorldTransform();
+    const float reach = entry.shape.SmallestHalfExtent();
+    entry.sweeps = (now.getOrigin() - entry.stepStart.getOrigin()).length2() > reach * reach;
     btVector3 low;
     btVector3 high;
     entry.btShape->getAabb(now, low, high);
@@ -1057,10 +1057,12 @@ void PhysicsWorld::Impl::Step(float dt) {
     return;
   }
   ApplyBodyInputs();
-  MarkMovers();
-  const bool sweptInPairs = Simulate(dt);
-  MarkMovers();  // bodies have moved
-  Sweep(sweptInPairs);
+  const bool anyBody = std::any_of(bodies.begin(), bodies.end(),
+                                   [](const RigidBody* body) { return body->bound_ != nullptr; });
+  // Kinematic colliders are marked as movers as their bounds are gathered, bodies once moved.
+  Simulate(dt, anyBody);
+  if (anyBody) MarkMovers();
+  Sweep(!anyBody);
   WriteBack();
   for (auto& entry : entries) {
     entry->stepStart = entry->object->getWorldTransform();
