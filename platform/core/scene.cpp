@@ -84,14 +84,16 @@ void Scene::QueueStart(Behaviour& component) {
   if (component.startQueued_ || component.started_) return;
   component.startPriority_ = component.StartPriority();
   component.startQueued_ = true;
-  startQueue_.insert(&component);
+  startQueue_.push_back(&component);
+  std::push_heap(startQueue_.begin(), startQueue_.end(), StartsLater());
 }
 
 void Scene::RunStarts() {
   // Components created by a start hook join this same pass, in priority order.
   while (!startQueue_.empty()) {
-    Behaviour* component = *startQueue_.begin();
-    startQueue_.erase(startQueue_.begin());
+    std::pop_heap(startQueue_.begin(), startQueue_.end(), StartsLater());
+    Behaviour* component = startQueue_.back();
+    startQueue_.pop_back();
     component->startQueued_ = false;
     const SceneObject& object = *component->object_;
     // Inactive or disabled components are queued again when they become active or enabled.
@@ -195,12 +197,20 @@ void Scene::ApplyDestructions() {
     }
   }
 
+  bool unqueued = false;
   for (SceneObject* victim : victims) {
     if (!victim->parent_ || !victim->parent_->destroyed_) victim->RemoveFromParent();
     for (auto& component : victim->components_) {
-      if (component->startQueued_) startQueue_.erase(component.get());
+      if (component->startQueued_) {
+        component->startQueued_ = false;
+        unqueued = true;
+      }
     }
     ObjectTable::Release(victim->handle_);
+  }
+  if (unqueued) {
+    std::erase_if(startQueue_, [](const Behaviour* component) { return !component->startQueued_; });
+    std::make_heap(startQueue_.begin(), startQueue_.end(), StartsLater());
   }
   std::erase_if(components_,
                 [](const Behaviour* component) { return component->object_->destroyed_; });

@@ -9,7 +9,6 @@
 #include "platform/core/scene_object.h"
 
 #include <memory>
-#include <set>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -160,13 +159,16 @@ class Scene {
   uint64_t nextSequence_ = 1;
   int batchDepth_ = 0;
   std::vector<Behaviour*> pendingCreate_;
-  struct StartOrder {
+  // Orders the start queue's heap so that its top is the component to start first: the lowest
+  // priority, then the earliest created.
+  struct StartsLater {
     bool operator()(const Behaviour* a, const Behaviour* b) const {
-      return a->startPriority_ != b->startPriority_ ? a->startPriority_ < b->startPriority_
-                                                    : a->sequence_ < b->sequence_;
+      return a->startPriority_ != b->startPriority_ ? a->startPriority_ > b->startPriority_
+                                                    : a->sequence_ > b->sequence_;
     }
   };
-  std::set<Behaviour*, StartOrder> startQueue_;
+  // A heap, whose storage serves one frame after another.
+  std::vector<Behaviour*> startQueue_;
 
   struct DelayedDestroy {
     Ref<SceneObject> object;

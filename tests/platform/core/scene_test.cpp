@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelvarra::test {
 namespace {
@@ -41,14 +42,16 @@ TEST(SceneLifecycle, LoadedSceneCreatesEverythingBeforeAnyStart) {
   TestWorld world;
   auto journal = std::make_shared<Journal>();
   world.engine.SetSceneLoader([&](Scene& scene) -> std::optional<std::string> {
-    for (const char* name : {"a", "b", "c"}) scene.CreateObject(name).Add<Probe>(journal);
+    for (const char* name : {"a", "b", "c"})
+      scene.CreateObject(name).Add<Probe>(journal);
     return std::nullopt;
   });
   ASSERT_FALSE(world.engine.LoadScene("Level"));
   EXPECT_EQ(world.engine.ActiveSceneName(), "Level");
   EXPECT_EQ(*journal, (Journal{"a:create", "b:create", "c:create"}));
   world.Step();
-  EXPECT_EQ(*journal, (Journal{"a:create", "b:create", "c:create", "a:start", "b:start", "c:start"}));
+  EXPECT_EQ(*journal,
+            (Journal{"a:create", "b:create", "c:create", "a:start", "b:start", "c:start"}));
 }
 
 TEST(SceneLifecycle, FailedLoadKeepsTheOldSceneAndRunsNoHooks) {
@@ -76,7 +79,8 @@ TEST(SceneLifecycle, InstantiateRunsCreationInsideTheCallAndStartBeforeFirstFram
     journal->push_back("built");
     return &root;
   });
-  SceneObject& root = world.Scene().Instantiate(tree, {1, 2, 3}, platform::QuatFromEuler({0, 90, 0}));
+  SceneObject& root =
+      world.Scene().Instantiate(tree, {1, 2, 3}, platform::QuatFromEuler({0, 90, 0}));
   EXPECT_EQ(*journal, (Journal{"built", "root:create", "leaf:create"}));
   EXPECT_FLOAT_EQ(root.Position().y, 2.0f);
   EXPECT_NEAR(root.FindChild("leaf")->Position().x, 1.0f, 1e-5f);
@@ -117,7 +121,8 @@ TEST(SceneLifecycle, StartPriorityOrdersAPassIncludingLaterArrivals) {
   }
   world.Step();
   // The child instantiated by the spawner still starts before the late probe.
-  EXPECT_EQ(Only(*journal, "start"), (std::vector<std::string>{"early", "spawner", "child", "late"}));
+  EXPECT_EQ(Only(*journal, "start"),
+            (std::vector<std::string>{"early", "spawner", "child", "late"}));
 }
 
 TEST(SceneLifecycle, InactiveObjectsStartAtTheirFirstActivation) {
@@ -222,17 +227,40 @@ TEST(SceneDestroy, DestructionHooksMayDestroyMore) {
   EXPECT_EQ(Only(*journal, "destroy"), (std::vector<std::string>{"first", "second"}));
 }
 
+TEST(SceneDestroy, ObjectMadeAndDestroyedInOneFrameNeverStarts) {
+  TestWorld world;
+  auto journal = std::make_shared<Journal>();
+  // Makes two objects in its first frame, after that frame's starts, and destroys the first.
+  struct Maker : platform::Behaviour {
+    std::shared_ptr<Journal> journal;
+    bool made = false;
+    void OnFrame() override {
+      if (std::exchange(made, true)) return;
+      SceneObject& doomed = GetScene().CreateObject("doomed");
+      doomed.Add<Probe>(journal, -1);
+      GetScene().CreateObject("kept").Add<Probe>(journal, 1);
+      GetScene().Destroy(doomed);
+    }
+  };
+  world.Create("maker").Add<Maker>().journal = journal;
+  world.Step(3);
+  EXPECT_EQ(Only(*journal, "start"), (std::vector<std::string>{"kept"}));
+  EXPECT_EQ(Only(*journal, "destroy"), (std::vector<std::string>{"doomed"}));
+}
+
 TEST(SceneFind, SkipsDestroyedAndInactiveInCreationOrder) {
   TestWorld world;
   auto journal = std::make_shared<Journal>();
   SceneObject& a = world.Create("a");
   SceneObject& b = world.Create("b");
   SceneObject& c = world.Create("c");
-  for (SceneObject* o : {&a, &b, &c}) o->Add<Probe>(journal);
+  for (SceneObject* o : {&a, &b, &c})
+    o->Add<Probe>(journal);
   b.SetActive(false);
   auto names = [&](bool includeInactive) {
     std::vector<std::string> found;
-    for (Probe* p : world.Scene().FindAll<Probe>(includeInactive)) found.push_back(p->Object().Name());
+    for (Probe* p : world.Scene().FindAll<Probe>(includeInactive))
+      found.push_back(p->Object().Name());
     return found;
   };
   EXPECT_EQ(names(false), (std::vector<std::string>{"a", "c"}));
