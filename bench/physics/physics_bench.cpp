@@ -81,11 +81,14 @@ void KinematicTriggersAmongStatics(benchmark::State& state) {
     sphere.radius = 0.2f;
     sphere.isTrigger = true;
   }
-  for (int i = 0; i < 10; ++i)
+  // Enough steps to reach steady motion; the enters counted in them are the same in every run,
+  // so a change to the engine that keeps behaviour leaves them as they were.
+  for (int i = 0; i < 120; ++i)
     engine.Step(kStep);
   int entersBefore = 0;
   for (const EnterCounter* counter : counters)
     entersBefore += counter->enters;
+  state.counters["warmup_enters"] = entersBefore;
 
   for (auto _ : state)
     engine.Step(kStep);
