@@ -58,7 +58,8 @@ float Tower::AimHeight(TowerAttackType type) {
 
 void Tower::OnCreate() {
   ::platform::PrefsStore& progress = Progress(*this);
-  progress.SetInt(keys::kTowerIndex, progress.GetInt(keys::kTowerIndex, 0) + 1);
+  progress.SetInt(keys::kTowerIndex,
+                  ::platform::SaturatingAdd(progress.GetInt(keys::kTowerIndex, 0), 1));
   Index = progress.GetInt(keys::kTowerIndex, 0);
   selection_ = OnSelect.AddListener([this] { OnSelection(); });
   switch (_TowerAttackType) {
@@ -283,6 +284,10 @@ KELVARRA_REGISTER_TYPE(Tower) {
   t.Field("TowerLevelText", &Tower::TowerLevelText);
   t.Field("Index", &Tower::Index);
   t.Field("towerStats", &Tower::towerStats);
+  t.Check([](const Tower& tower) -> std::optional<std::string> {
+    if (!tower.towerStats) return "towerStats: needs the stats of the tower's level";
+    return std::nullopt;
+  });
   t.Field("platform", &Tower::platform);
   t.Field("BounceCurve", &Tower::BounceCurve);
   t.Field("BouncePlace", &Tower::BouncePlace);

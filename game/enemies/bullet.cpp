@@ -12,9 +12,8 @@ namespace game {
 
 void Bullet::OnCreate() {
   isActive = Object().ActiveInHierarchy();
-}
-
-void Bullet::OnStart() {
+  // At creation rather than at start: a pooled shot is started in the frame after its first
+  // activation, and it may hit something in the physics step of the frame it was fired.
   hitSound_ = OnHit.Subscribe([] {
     if (SoundPlayer* player = SoundPlayer::instance.Get()) player->PlayHitSound();
   });

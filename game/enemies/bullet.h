@@ -38,7 +38,6 @@ class Bullet : public platform::Behaviour {
   platform::Callback<> OnHit;
 
   void OnCreate() override;
-  void OnStart() override;
   void OnFrame() override;
   void OnActivate() override { isActive = true; }
   void OnDeactivate() override { isActive = false; }

@@ -51,7 +51,7 @@ void Enemy::SetMaxHealth(int value) {
 void Enemy::TakeDamage(int Damage) {
   // Two hits in one frame must not kill twice (paying twice, or winning a boss level twice).
   if (dead_) return;
-  const int remaining = Health - Damage;
+  const int remaining = platform::SaturatingSub(Health, Damage);
   if (remaining > 0) {
     Health = remaining;
     if (HealthBar) HealthBar->SetValue(static_cast<float>(remaining));
@@ -87,7 +87,8 @@ void Enemy::Death() {
     return;
   }
   progress.SetInt(keys::kBossLevel, 0);
-  progress.SetInt(keys::kCurrentLevel, progress.GetInt(keys::kCurrentLevel, 1) + 1);
+  progress.SetInt(keys::kCurrentLevel,
+                  platform::SaturatingAdd(progress.GetInt(keys::kCurrentLevel, 1), 1));
   const int32_t health = progress.GetInt(keys::kEnemyHeath, 10);
   progress.SetInt(keys::kEnemyHeath, platform::SaturatingAdd(health, health));
   platform::log::Info("boss defeated; CurrentLevel is now {}",

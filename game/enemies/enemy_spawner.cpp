@@ -135,6 +135,17 @@ KELVARRA_REGISTER_TYPE(EnemySpawner) {
   t.Field("BossSpawnEffect", &EnemySpawner::BossSpawnEffect);
   t.Field("AllTowerDamage", &EnemySpawner::AllTowerDamage);
   t.Field("towerStats", &EnemySpawner::towerStats);
+  t.Check([](const EnemySpawner& spawner) -> std::optional<std::string> {
+    if (!spawner.Enemy) return "Enemy: needs the template of the wave's enemies";
+    if (spawner.towerStats.size() != 10) {
+      return "towerStats: needs the stats of levels 1 to 10, found " +
+             std::to_string(spawner.towerStats.size());
+    }
+    for (size_t i = 0; i < spawner.towerStats.size(); ++i) {
+      if (!spawner.towerStats[i]) return "towerStats[" + std::to_string(i) + "]: no stats named";
+    }
+    return std::nullopt;
+  });
   t.Operation("LoadData", &EnemySpawner::LoadData);
 }
 

@@ -46,6 +46,13 @@ void SoundPlayer::Play(const platform::AudioClip* clip) {
 KELVARRA_REGISTER_TYPE(SoundPlayer) {
   t.Field("audioSource", &SoundPlayer::audioSource);
   t.Field("GunShot", &SoundPlayer::GunShot);
+  t.Check([](const SoundPlayer& player) -> std::optional<std::string> {
+    if (player.GunShot.empty()) return "GunShot: needs at least one clip";
+    for (size_t i = 0; i < player.GunShot.size(); ++i) {
+      if (!player.GunShot[i]) return "GunShot[" + std::to_string(i) + "]: no clip named";
+    }
+    return std::nullopt;
+  });
   t.Field("RocketLaunch", &SoundPlayer::RocketLaunch);
   t.Field("HitSoundEffect", &SoundPlayer::HitSoundEffect);
   t.Field("ExplosionSound", &SoundPlayer::ExplosionSound);

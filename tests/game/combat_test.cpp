@@ -106,6 +106,32 @@ TEST_F(Combat, ABulletDamagesOneTargetPlaysTheHitAndIsSpent) {
   EXPECT_EQ(combat.Played("hit"), 1);
 }
 
+// Fires a pooled shot from inside a frame step, as a tower does: after that frame's start pass.
+struct Trigger : platform::Behaviour {
+  Bullet* shot = nullptr;
+  void OnFrame() override {
+    if (shot) shot->Object().SetActive(true);
+    shot = nullptr;
+  }
+};
+
+TEST_F(Combat, APooledShotThatHitsInTheFrameItIsFiredPlaysTheHit) {
+  Enemy& target = combat.SpawnEnemy({0, 0, 5}, 100);
+  auto& pool = world.Create("Pool").Add<BulletPool>();
+  pool.Bullet = combat.projectile.get();
+  pool.Rocket = combat.projectile.get();
+  pool.FillPool();
+  Trigger& trigger = world.Create("Trigger").Add<Trigger>();
+  world.Step(12);  // past the sound player's first 0.1 s
+  Bullet* shot = pool.GetBullet();
+  shot->BulletDamage = 30;
+  shot->Object().SetPosition({0, 0, 5});
+  trigger.shot = shot;
+  world.Step();
+  EXPECT_EQ(target.Health, 70);
+  EXPECT_EQ(combat.Played("hit"), 1);
+}
+
 TEST_F(Combat, ARocketBlastsEveryDamageableInItsRadiusOncePerColliderWithoutAHitSound) {
   Enemy& first = combat.SpawnEnemy({0, 0, 5}, 100);
   Enemy& near = combat.SpawnEnemy({1.5f, 0, 6}, 100);

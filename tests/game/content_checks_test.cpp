@@ -1,5 +1,6 @@
-// The game's own rules on loaded content: a level chooser needs layouts and a tower manager
-// templates, each naming one, refused at load with the file, the object and the field.
+// The game's own rules on loaded content, refused at load with the file, the object and the
+// field: layouts and tower templates that name one each, a tower's stats, the wave's enemy and
+// ten levels of stats, a gun-shot clip.
 
 #include "platform/content/content_library.h"
 #include "platform/storage/file_io.h"
@@ -13,7 +14,7 @@
 namespace kelvarra::test {
 namespace {
 
-TEST(GameContent, ListsOfLayoutsAndTowerTemplatesNameOneEach) {
+TEST(GameContent, WhatTheGameNeedsOfItsDesignersData) {
   const struct {
     const char* name;
     const char* component;  // the scene's one component
@@ -26,13 +27,26 @@ TEST(GameContent, ListsOfLayoutsAndTowerTemplatesNameOneEach) {
        "content/scenes/Main.json: Chooser: Levels.Lvls[1]: no layout named"},
       {"a null tower", R"({"type": "TowerManager", "TowerTemplates": [null, "layout"]})",
        "content/scenes/Main.json: Chooser: TowerManager.TowerTemplates[0]: no template named"},
+      {"a tower with stats", R"({"type": "Tower", "towerStats": "s"})", ""},
+      {"a tower without stats", R"({"type": "Tower"})",
+       "Chooser: Tower.towerStats: needs the stats of the tower's level"},
+      {"a wave without an enemy", R"({"type": "EnemySpawner"})",
+       "Chooser: EnemySpawner.Enemy: needs the template of the wave's enemies"},
+      {"a wave short of stats",
+       R"({"type": "EnemySpawner", "Enemy": "layout", "towerStats": ["s"]})",
+       "Chooser: EnemySpawner.towerStats: needs the stats of levels 1 to 10, found 1"},
+      {"a sound player without shots", R"({"type": "SoundPlayer"})",
+       "Chooser: SoundPlayer.GunShot: needs at least one clip"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "templates");
+    std::filesystem::create_directories(dir / "assets");
     ASSERT_TRUE(platform::WriteFileAtomic(dir / "templates" / "layout.json", R"({"name": "L"})"));
+    ASSERT_TRUE(platform::WriteFileAtomic(dir / "assets" / "stats.json",
+                                          R"({"TowerStats": {"s": {"TowerLevel": 1}}})"));
     ASSERT_TRUE(platform::WriteFileAtomic(
         dir / "scenes" / "Main.json",
         std::string(R"({"name": "Main", "objects": [{"name": "Chooser", "components": [)") +
