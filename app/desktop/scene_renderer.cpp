@@ -27,7 +27,7 @@ using platform::Mat4;
 using platform::MeshShape;
 using platform::Vec3;
 
-constexpr const char* kVertexShader = R"(#version 300 es
+constexpr const char* kMeshVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -43,7 +43,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+constexpr const char* kMeshFragmentShader = R"(#version 300 es
 precision highp float;
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -79,7 +79,7 @@ constexpr float kMinDeterminant = 1e-12f;
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
-  renderer->program_ = GlProgram::Build("mesh", kVertexShader, kFragmentShader, error);
+  renderer->program_ = GlProgram::Build("mesh", kMeshVertexShader, kMeshFragmentShader, error);
   if (!renderer->program_) return nullptr;
   const GlProgram& program = *renderer->program_;
   renderer->modelLocation_ = program.Uniform("uModel");

@@ -17,8 +17,6 @@ namespace {
 using platform::ContentLibrary;
 using platform::SceneObject;
 
-const std::filesystem::path kBasic = KELVARRA_SOURCE_DIR "/tests/fixtures/content/basic";
-
 class ContentLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(library.LoadError()) << *library.LoadError(); }
@@ -29,7 +27,7 @@ class ContentLibraryTest : public ::testing::Test {
     return world.Scene().Instantiate(*objectTemplate);
   }
 
-  ContentLibrary library{kBasic};
+  ContentLibrary library{kBasicContent};
   TestWorld world;
 };
 

@@ -42,7 +42,7 @@ class FieldKindsTest : public ::testing::Test {
     return platform::DumpComponent(instance, &library).at(field).dump();
   }
 
-  platform::ContentLibrary library{KELVARRA_SOURCE_DIR "/tests/fixtures/content/basic"};
+  platform::ContentLibrary library{kBasicContent};
   platform::TreeOutline outline;
 };
 

@@ -17,8 +17,6 @@ namespace {
 using platform::Json;
 using platform::SceneObject;
 
-const std::filesystem::path kBasic = KELVARRA_SOURCE_DIR "/tests/fixtures/content/basic";
-
 // A tree with every field kind set to something other than its default.
 void BuildGadgetTree(platform::Scene& scene, const platform::ContentLibrary& library) {
   SceneObject& root = scene.CreateObject("Root");
@@ -97,7 +95,7 @@ void ExpectSameDump(const Json& expected, const Json& actual, const std::string&
 }
 
 TEST(RoundTrip, ADumpLoadsBackAsTheSameObjects) {
-  const platform::ContentLibrary library(kBasic);
+  const platform::ContentLibrary library(kBasicContent);
   ASSERT_FALSE(library.LoadError()) << *library.LoadError();
   TestWorld original;
   BuildGadgetTree(original.Scene(), library);
@@ -106,7 +104,7 @@ TEST(RoundTrip, ADumpLoadsBackAsTheSameObjects) {
 
   TempDir dir;
   const std::filesystem::path root = dir / "content";
-  std::filesystem::copy(kBasic, root, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(kBasicContent, root, std::filesystem::copy_options::recursive);
   std::ofstream(root / "scenes/RoundTrip.json") << dump.dump(2);
   const platform::ContentLibrary reloaded(root);
   ASSERT_FALSE(reloaded.LoadError()) << *reloaded.LoadError();

@@ -10,10 +10,15 @@
 #include "platform/core/signal_list.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace kelvarra::test {
+
+// The content folder most content tests read: these types in scenes, templates and assets.
+inline const std::filesystem::path kBasicContent =
+    KELVARRA_SOURCE_DIR "/tests/fixtures/content/basic";
 
 enum class Mood { kCalm = 0, kAngry = 2 };
 
