@@ -106,16 +106,21 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::RunFrameHooks() {
+void Scene::RunEveryFrame(void (Behaviour::*hook)()) {
+  // Components added during the pass wait for the next one.
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* component = components_[i];
     const SceneObject& object = *component->object_;
     if (component->started_ && component->enabled_ && object.activeInHierarchy_ &&
         !object.destroying_) {
-      component->OnFrame();
+      (component->*hook)();
     }
   }
+}
+
+void Scene::RunFrameHooks() {
+  RunEveryFrame(&Behaviour::OnFrame);
 }
 
 void Scene::RunRoutines() {
@@ -130,15 +135,7 @@ void Scene::RunPhysics() {
 }
 
 void Scene::RunLate() {
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* component = components_[i];
-    const SceneObject& object = *component->object_;
-    if (component->started_ && component->enabled_ && object.activeInHierarchy_ &&
-        !object.destroying_) {
-      component->OnLateFrame();
-    }
-  }
+  RunEveryFrame(&Behaviour::OnLateFrame);
   const float dt = engine_->GetClock().DeltaTime();
   for (size_t i = 0; i < systems_.size(); ++i)
     systems_[i].second->LateStep(dt);

@@ -133,6 +133,8 @@ class Scene {
   void SendAppQuit();
 
  private:
+  // Calls `hook` on every started, enabled component of an active, living object.
+  void RunEveryFrame(void (Behaviour::*hook)());
   friend class SceneObject;
   friend class Behaviour;
 

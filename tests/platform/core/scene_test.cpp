@@ -23,6 +23,15 @@ std::vector<std::string> Only(const Journal& journal, const std::string& hook) {
   return found;
 }
 
+// A template of one object, "child", with a probe writing to `journal`.
+CodeTemplate ChildTemplate(std::shared_ptr<Journal> journal) {
+  return CodeTemplate("child", [journal](Scene& scene, SceneObject* parent) {
+    SceneObject& object = scene.CreateObject("child", parent);
+    object.Add<Probe>(journal);
+    return &object;
+  });
+}
+
 // Creates a probe that logs "<name>:<hook>"; the spawned object, when given, is instantiated
 // from the probe's start hook.
 class Spawner : public Probe {
@@ -95,11 +104,7 @@ TEST(SceneLifecycle, InstantiateRunsCreationInsideTheCallAndStartBeforeFirstFram
 TEST(SceneLifecycle, ObjectsInstantiatedDuringStartStartInTheSamePass) {
   TestWorld world;
   auto journal = std::make_shared<Journal>();
-  CodeTemplate child("child", [&](Scene& scene, SceneObject* parent) {
-    SceneObject& object = scene.CreateObject("child", parent);
-    object.Add<Probe>(journal);
-    return &object;
-  });
+  const CodeTemplate child = ChildTemplate(journal);
   world.Create("spawner").Add<Spawner>(journal, &child);
   world.Step();
   EXPECT_EQ(*journal, (Journal{"spawner:create", "spawner:start", "child:create", "child:start"}));
@@ -108,11 +113,7 @@ TEST(SceneLifecycle, ObjectsInstantiatedDuringStartStartInTheSamePass) {
 TEST(SceneLifecycle, StartPriorityOrdersAPassIncludingLaterArrivals) {
   TestWorld world;
   auto journal = std::make_shared<Journal>();
-  CodeTemplate child("child", [&](Scene& scene, SceneObject* parent) {
-    SceneObject& object = scene.CreateObject("child", parent);
-    object.Add<Probe>(journal);
-    return &object;
-  });
+  const CodeTemplate child = ChildTemplate(journal);
   {
     Scene::CreationBatch batch(world.Scene());
     world.Create("late").Add<Probe>(journal, 100);
