@@ -61,24 +61,24 @@ void Tower::OnCreate() {
   progress.SetInt(keys::kTowerIndex,
                   ::platform::SaturatingAdd(progress.GetInt(keys::kTowerIndex, 0), 1));
   Index = progress.GetInt(keys::kTowerIndex, 0);
-  selection_ = OnSelect.AddListener([this] { OnSelection(); });
+  Listen(OnSelect, [this] { OnSelection(); });
   switch (_TowerAttackType) {
     case TowerAttackType::SingleBullet:
-      Fire.Subscribe(PlayGunShot);
-      Fire.Subscribe([this] { FireOneBullet(); });
+      Listen(Fire, PlayGunShot);
+      Listen(Fire, [this] { FireOneBullet(); });
       break;
     case TowerAttackType::DoubleBullet:
-      Fire.Subscribe(PlayGunShot);
-      Fire.Subscribe([this] { FireTwoBullet(); });
+      Listen(Fire, PlayGunShot);
+      Listen(Fire, [this] { FireTwoBullet(); });
       break;
     case TowerAttackType::Rocket:
-      Fire.Subscribe(PlayRocketLaunch);
-      Fire.Subscribe([this] { FireRocket(); });
+      Listen(Fire, PlayRocketLaunch);
+      Listen(Fire, [this] { FireRocket(); });
       break;
     case TowerAttackType::RockerPlusBullet:
-      Fire.Subscribe(PlayGunShot);
-      Fire.Subscribe(PlayRocketLaunch);
-      Fire.Subscribe([this] { FireRocketPlusBullet(); });
+      Listen(Fire, PlayGunShot);
+      Listen(Fire, PlayRocketLaunch);
+      Listen(Fire, [this] { FireRocketPlusBullet(); });
       break;
     case TowerAttackType::Laser:
       break;
@@ -113,8 +113,8 @@ void Tower::OnStart() {
   StartRoutine(SpawnAnimation({0.0f, 0.0f, 0.0f}, Object().LocalScale(), 0.5f));
 
   if (UI* ui = UI::instance.Get()) {
-    failed_ = ui->OnFail.Subscribe([this] { OnFail(); });
-    upgraded_ = ui->OnUpgrade.Subscribe([this] { OnUpgrade(); });
+    Listen(ui->OnFail, [this] { OnFail(); });
+    Listen(ui->OnUpgrade, [this] { OnUpgrade(); });
   }
 }
 
@@ -205,18 +205,12 @@ void Tower::OnFail() {
 }
 
 void Tower::OnDestroy() {
-  OnSelect.RemoveListener(selection_);
   if (_TowerManager) {
     auto& towers = _TowerManager->Towers;
     towers.erase(std::remove(towers.begin(), towers.end(), ::platform::Ref<Tower>(this)),
                  towers.end());
   }
-  Fire.Clear();
   ResetPlatformColor();
-  if (UI* ui = UI::instance.Get()) {
-    ui->OnFail.Unsubscribe(failed_);
-    ui->OnUpgrade.Unsubscribe(upgraded_);
-  }
 }
 
 ::platform::Routine Tower::SpawnAnimation(Vec3 origin, Vec3 target, float duration) {

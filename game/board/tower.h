@@ -115,10 +115,6 @@ class Tower : public ::platform::Behaviour {
   ::platform::Routine RecoilGunAnimation(::platform::Ref<::platform::SceneObject> gun,
                                          ::platform::Vec3 localOrigin, ::platform::Vec3 localTarget,
                                          float duration);
-
-  ::platform::SubscriptionId selection_ = 0;
-  ::platform::SubscriptionId failed_ = 0;
-  ::platform::SubscriptionId upgraded_ = 0;
 };
 
 }  // namespace game

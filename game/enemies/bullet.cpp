@@ -14,13 +14,9 @@ void Bullet::OnCreate() {
   isActive = Object().ActiveInHierarchy();
   // At creation rather than at start: a pooled shot is started in the frame after its first
   // activation, and it may hit something in the physics step of the frame it was fired.
-  hitSound_ = OnHit.Subscribe([] {
+  Listen(OnHit, [] {
     if (SoundPlayer* player = SoundPlayer::instance.Get()) player->PlayHitSound();
   });
-}
-
-void Bullet::OnDestroy() {
-  OnHit.Unsubscribe(hitSound_);
 }
 
 void Bullet::OnFrame() {

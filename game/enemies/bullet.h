@@ -42,13 +42,11 @@ class Bullet : public platform::Behaviour {
   void OnActivate() override { isActive = true; }
   void OnDeactivate() override { isActive = false; }
   void OnTriggerEnter(platform::Collider& other) override;
-  void OnDestroy() override;
 
  private:
   void AreaDamage(float radius, int damage);
   void ShowEffect(const platform::ObjectTemplate* effect, platform::Vec3 position);
 
-  platform::SubscriptionId hitSound_ = 0;
   std::vector<platform::Collider*> inRange_;  // of the last blast, kept for its capacity
 };
 

@@ -16,7 +16,7 @@ void Enemy::OnStart() {
   _EnemyManager = GetScene().Find<EnemyManager>();
   if (_EnemyManager) _EnemyManager->Register(*this);
   if (UI* ui = UI::instance.Get()) {
-    playerFail_ = ui->OnFail.Subscribe([this] { OnPlayerFail(); });
+    Listen(ui->OnFail, [this] { OnPlayerFail(); });
     if (ui->isFail) OnPlayerFail();
   }
   if (EnemyAnimator) {
@@ -30,7 +30,6 @@ void Enemy::OnFrame() {
 }
 
 void Enemy::OnDestroy() {
-  if (UI* ui = UI::instance.Get()) ui->OnFail.Unsubscribe(playerFail_);
   if (_EnemyManager) _EnemyManager->Unregister(*this);
   OnDeath.RemoveAllListeners();
 }

@@ -46,7 +46,6 @@ class Enemy : public platform::Behaviour, public IDamageable {
  private:
   void OnPlayerFail();
 
-  platform::SubscriptionId playerFail_ = 0;
   bool dead_ = false;
 };
 

@@ -38,10 +38,10 @@ void UI::OnStart() {
   progress.SetInt(keys::kCoins, Tutorial ? 40 : progress.GetInt(keys::kCoins, 0) + 20);
   if (CoinText) CoinText->text = std::to_string(progress.GetInt(keys::kCoins, 0));
 
-  updateCoins_ = OnCoinChanged.Subscribe([this] { UpdateCoins(); });
-  updateTowerCost_ = ChangeTowerCost.Subscribe([this](int cost) { UpdateTowerCost(cost); });
+  Listen(OnCoinChanged, [this] { UpdateCoins(); });
+  Listen(ChangeTowerCost, [this](int cost) { UpdateTowerCost(cost); });
   if (CrystalText) CrystalText->text = std::to_string(progress.GetInt(keys::kCrystals, 0));
-  updateCrystalText_ = OnCrystalChange.Subscribe([this] { UpdateCrystalText(); });
+  Listen(OnCrystalChange, [this] { UpdateCrystalText(); });
   ChangeTowerCost.Invoke(progress.GetInt(keys::kTowerSpawnCost, 20));
 
   // A stored value other than 0 or 1 leaves the setting as it is.
@@ -53,9 +53,6 @@ void UI::OnStart() {
 }
 
 void UI::OnDestroy() {
-  OnCoinChanged.Unsubscribe(updateCoins_);
-  ChangeTowerCost.Unsubscribe(updateTowerCost_);
-  OnCrystalChange.Unsubscribe(updateCrystalText_);
   if (instance == this) instance = nullptr;
 }
 

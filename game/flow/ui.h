@@ -74,10 +74,6 @@ class UI : public platform::Behaviour {
   void UpdateTowerCost(int cost);
   void ApplySound(bool on);
   void ApplyVibration(bool on);
-
-  platform::SubscriptionId updateCoins_ = 0;
-  platform::SubscriptionId updateTowerCost_ = 0;
-  platform::SubscriptionId updateCrystalText_ = 0;
 };
 
 // Calls UI::StartGame at the very end of the scene's start pass, after every other object of the

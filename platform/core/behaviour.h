@@ -1,10 +1,16 @@
 #pragma once
 // Behaviour: the base of every component, engine or game. The scene calls its lifecycle hooks.
 
+#include "platform/core/callback.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/core/signal_list.h"
 
 #include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -42,6 +48,17 @@ class Behaviour {
   RoutineHandle StartRoutine(Routine routine);
   void StopAllRoutines();
 
+  // Calls `handler` at every Invoke of `list` until this behaviour is destroyed (right after its
+  // OnDestroy), the way its routines end with it. The list may go first.
+  template <class... Args>
+  void Listen(Callback<Args...>& list,
+              std::type_identity_t<typename Callback<Args...>::Handler> handler) {
+    subscriptions_.push_back(list.Subscribe(std::move(handler)));
+  }
+  void Listen(SignalList& list, std::function<void()> handler) {
+    subscriptions_.push_back(list.AddListener(std::move(handler)));
+  }
+
   // Lifecycle hooks, in the order a frame calls them where they share a frame.
   virtual void OnCreate() {}
   virtual void OnStart() {}
@@ -58,7 +75,11 @@ class Behaviour {
   virtual void OnAppQuit() {}
 
  private:
+  // Ends every Listen of this behaviour; the scene calls it right after OnDestroy.
+  void EndSubscriptions() { subscriptions_.clear(); }
+
   SceneObject* object_ = nullptr;
+  std::vector<Subscription> subscriptions_;
   uint64_t sequence_ = 0;  // creation order within the scene
   int startPriority_ = 0;
   bool enabled_ = true;

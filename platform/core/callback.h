@@ -1,5 +1,5 @@
 #pragma once
-// Code-side multicast callback lists.
+// Code-side multicast callback lists, and the subscriptions that listen to them.
 
 #include <algorithm>
 #include <cstdint>
@@ -11,11 +11,57 @@
 
 namespace platform {
 
-using SubscriptionId = uint64_t;
+namespace detail {
+// What a subscription needs of its list: removal by the id the list gave it.
+class ListenerList {
+ public:
+  virtual ~ListenerList() = default;
+  virtual void Remove(uint64_t id) = 0;
+};
+}  // namespace detail
+
+// One listening: it ends when the subscription is reset, assigned over or destroyed, and is
+// safe to end after its list is gone. Subscriptions are the one way to stop listening, so an id
+// can never reach a list other than the one that made it.
+class [[nodiscard]] Subscription {
+ public:
+  Subscription() = default;
+  Subscription(Subscription&& other) noexcept
+      : list_(std::move(other.list_)), id_(std::exchange(other.id_, 0)) {}
+  Subscription& operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      list_ = std::move(other.list_);
+      id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+  }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { Reset(); }
+
+  // Stops listening now; does nothing when already ended.
+  void Reset() {
+    if (id_ == 0) return;
+    if (auto list = list_.lock()) list->Remove(id_);
+    list_.reset();
+    id_ = 0;
+  }
+  bool Active() const { return id_ != 0 && !list_.expired(); }
+
+ private:
+  Subscription(std::weak_ptr<detail::ListenerList> list, uint64_t id)
+      : list_(std::move(list)), id_(id) {}
+
+  std::weak_ptr<detail::ListenerList> list_;
+  uint64_t id_ = 0;
+  template <class... Args>
+  friend class Callback;
+};
 
 // Subscribers are called in subscription order over the list as it stood when Invoke began: a
-// subscriber may unsubscribe itself or another, or subscribe a new one, while it runs; the
-// change applies from the next Invoke. Invoking an empty list does nothing. Invoke allocates
+// subscriber may end its own or another's subscription, or subscribe a new one, while it runs;
+// the change applies from the next Invoke. Invoking an empty list does nothing. Invoke allocates
 // nothing: changes made during it are held back until it ends.
 template <class... Args>
 class Callback {
@@ -26,15 +72,13 @@ class Callback {
   Callback(const Callback&) = delete;
   Callback& operator=(const Callback&) = delete;
 
-  SubscriptionId Subscribe(Handler handler) {
-    const SubscriptionId id = core_->nextId++;
+  // Calls `handler` at every Invoke until the returned subscription ends.
+  Subscription Subscribe(Handler handler) {
+    const uint64_t id = core_->nextId++;
     // A deque keeps running handlers where they are while new ones are appended.
     core_->handlers.emplace_back(id, std::move(handler));
-    return id;
+    return Subscription(core_, id);
   }
-
-  // Unknown or already removed ids are ignored.
-  void Unsubscribe(SubscriptionId id) { core_->Remove(id); }
 
   void Invoke(Args... args) const {
     Core& core = *core_;
@@ -47,6 +91,7 @@ class Callback {
     if (--core.invoking == 0) core.ApplyRemovals();
   }
 
+  // Subscribers that will be called by the next Invoke.
   size_t Count() const {
     size_t count = 0;
     for (const auto& entry : core_->handlers) {
@@ -55,6 +100,7 @@ class Callback {
     }
     return count;
   }
+  // Ends every subscription to this list; their Subscription objects then do nothing.
   void Clear() {
     if (core_->invoking > 0) {
       for (const auto& entry : core_->handlers)
@@ -65,8 +111,8 @@ class Callback {
   }
 
  private:
-  struct Core {
-    void Remove(SubscriptionId id) {
+  struct Core final : detail::ListenerList {
+    void Remove(uint64_t id) override {
       if (invoking > 0) {
         pendingRemovals.push_back(id);
         return;
@@ -81,48 +127,16 @@ class Callback {
     void ApplyRemovals() {
       auto removals = std::move(pendingRemovals);
       pendingRemovals.clear();
-      for (SubscriptionId id : removals)
+      for (uint64_t id : removals)
         Remove(id);
     }
 
-    std::deque<std::pair<SubscriptionId, Handler>> handlers;
-    std::vector<SubscriptionId> pendingRemovals;
-    SubscriptionId nextId = 1;
+    std::deque<std::pair<uint64_t, Handler>> handlers;
+    std::vector<uint64_t> pendingRemovals;
+    uint64_t nextId = 1;
     int invoking = 0;
   };
   std::shared_ptr<Core> core_;
-
-  friend class Subscription;
-};
-
-// Unsubscribes when it goes out of scope; safe if the callback list is gone first.
-class Subscription {
- public:
-  Subscription() = default;
-  template <class... Args>
-  Subscription(Callback<Args...>& callback, typename Callback<Args...>::Handler handler) {
-    const SubscriptionId id = callback.Subscribe(std::move(handler));
-    std::weak_ptr<typename Callback<Args...>::Core> weak = callback.core_;
-    cancel_ = [weak, id] {
-      if (auto core = weak.lock()) core->Remove(id);
-    };
-  }
-  Subscription(Subscription&& other) noexcept : cancel_(std::exchange(other.cancel_, {})) {}
-  Subscription& operator=(Subscription&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      cancel_ = std::exchange(other.cancel_, {});
-    }
-    return *this;
-  }
-  ~Subscription() { Reset(); }
-
-  void Reset() {
-    if (cancel_) std::exchange(cancel_, {})();
-  }
-
- private:
-  std::function<void()> cancel_;
 };
 
 }  // namespace platform

@@ -20,6 +20,7 @@ Scene::~Scene() {
   for (size_t i = 0; i < count; ++i) {
     Behaviour* component = components_[i];
     if (component->created_) component->OnDestroy();
+    component->EndSubscriptions();
   }
   startQueue_.clear();
   components_.clear();
@@ -189,6 +190,7 @@ void Scene::ApplyDestructions() {
       for (size_t c = 0; c < object->components_.size(); ++c) {
         Behaviour& component = *object->components_[c];
         if (component.created_) component.OnDestroy();
+        component.EndSubscriptions();
         routines_.StopOwnedBy(&component);
       }
     }

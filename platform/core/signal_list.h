@@ -31,11 +31,11 @@ class SignalList {
     listeners_.Invoke();
   }
 
-  SubscriptionId AddListener(std::function<void()> listener) {
+  // Calls `listener` after the bindings at every Invoke until the returned subscription ends.
+  Subscription AddListener(std::function<void()> listener) {
     return listeners_.Subscribe(std::move(listener));
   }
-  void RemoveListener(SubscriptionId id) { listeners_.Unsubscribe(id); }
-  // Removes every code listener; designer bindings stay.
+  // Ends every code listener's subscription; designer bindings stay.
   void RemoveAllListeners() { listeners_.Clear(); }
   size_t ListenerCount() const { return listeners_.Count(); }
 

@@ -55,7 +55,7 @@ HudSystem::HudSystem(Scene& scene) {
               scene.Name());
     return;
   }
-  sampled_ = Subscription(input->OnSampled, [this, input] { OnInputSampled(*input); });
+  sampled_ = input->OnSampled.Subscribe([this, input] { OnInputSampled(*input); });
 }
 
 void HudSystem::Add(HudRoot& root) {

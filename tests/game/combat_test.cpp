@@ -77,7 +77,8 @@ TEST_F(Combat, PoolReusesASpentEntryFurtherRoundBeforeGrowing) {
 
   // Each shot lives for six requests: the pool settles at the size that covers them (entry 0,
   // never handed out, and six in flight).
-  for (const auto& b : pool.Bullets) b->Object().SetActive(false);
+  for (const auto& b : pool.Bullets)
+    b->Object().SetActive(false);
   std::vector<Bullet*> inFlight;
   for (int shot = 0; shot < 200; ++shot) {
     if (inFlight.size() == 6) {
@@ -263,7 +264,8 @@ TEST_F(Combat, OneShotPerIntervalOnlyWhileThereIsATarget) {
 
   combat.SpawnEnemy({0, 0, 20}, 1000000);
   std::vector<uint64_t> shotFrames;
-  tower.Fire.Subscribe([&] { shotFrames.push_back(world.engine.GetClock().FrameCount()); });
+  const platform::Subscription shots =
+      tower.Fire.Subscribe([&] { shotFrames.push_back(world.engine.GetClock().FrameCount()); });
   world.Step(600);
   // One shot a second: 60 frames of 1/60 s apart (61 when the float sum falls just short).
   ASSERT_GE(shotFrames.size(), 9u);
@@ -320,7 +322,7 @@ TEST_F(Combat, AFailStopsFiringAndThrowsEveryGunHeadOff) {
   EXPECT_NE(headA->Get<platform::RigidBody>(), nullptr);
   EXPECT_EQ(a.MainTower->ChildCount(), 0u);
   int shots = 0;
-  a.Fire.Subscribe([&] { ++shots; });
+  const platform::Subscription counting = a.Fire.Subscribe([&] { ++shots; });
   const float startY = headA->Position().y;
   world.Step(90);
   EXPECT_EQ(shots, 0);

@@ -22,12 +22,12 @@ class Enemies : public testing::Test {
  protected:
   Enemies() : board(world, 4) {
     registry = &world.Create("EnemyManager").Add<EnemyManager>();
-    board.tasks->OnEnemyKilled.Subscribe([this](TaskType type, int amount) {
+    killed = board.tasks->OnEnemyKilled.Subscribe([this](TaskType type, int amount) {
       EXPECT_EQ(type, TaskType::KillEnemy);
       EXPECT_EQ(amount, 1);
       ++kills;
     });
-    board.ui->OnCoinChanged.Subscribe([this] { ++coinChanges; });
+    coinsChanged = board.ui->OnCoinChanged.Subscribe([this] { ++coinChanges; });
     world.Step();
   }
 
@@ -55,6 +55,8 @@ class Enemies : public testing::Test {
   EnemyManager* registry = nullptr;
   int kills = 0;
   int coinChanges = 0;
+  platform::Subscription killed;
+  platform::Subscription coinsChanged;
 };
 
 TEST_F(Enemies, TargetIsTheNearestWithinTwentyFiveUnits) {

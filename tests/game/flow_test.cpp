@@ -232,7 +232,7 @@ class StartProbe : public platform::Behaviour {
     world().Prefs().SetInt(keys::kCrystals, 33);
     UI::instance->OnCrystalChange.Invoke();
     crystalsShown = UI::instance->CrystalText->text;
-    UI::instance->OnStartGame.Subscribe([this] { ++gameStarts; });
+    Listen(UI::instance->OnStartGame, [this] { ++gameStarts; });
   }
   GameWorld& world() { return *world_; }
   GameWorld* world_ = nullptr;

@@ -33,8 +33,8 @@ std::vector<std::string> Progressions(GameWorld& world) {
 class LevelEnd : public testing::Test {
  protected:
   LevelEnd() : board(world) {
-    board.ui->OnVictoryEvent.AddListener([this] { signals.push_back("victory"); });
-    board.ui->OnFailEvent.AddListener([this] { signals.push_back("fail"); });
+    victories = board.ui->OnVictoryEvent.AddListener([this] { signals.push_back("victory"); });
+    fails = board.ui->OnFailEvent.AddListener([this] { signals.push_back("fail"); });
     world.Step();
   }
   int Key(const char* key, int missing = -1) { return world.Prefs().GetInt(key, missing); }
@@ -42,6 +42,8 @@ class LevelEnd : public testing::Test {
   GameWorld world;
   BoardFixture board;
   std::vector<std::string> signals;
+  platform::Subscription victories;
+  platform::Subscription fails;
 };
 
 TEST_F(LevelEnd, VictoryCountsTheLevelSavesShowsAndSignals) {
@@ -82,7 +84,7 @@ TEST_F(LevelEnd, FailTakesFortyPercentOffTheEnemyHealthClamped) {
 TEST_F(LevelEnd, RepeatedFailsRepeatTheirEffectsButReportOnce) {
   world.Prefs().SetInt(keys::kEnemyHeath, 1000);
   int onFail = 0;
-  board.ui->OnFail.Subscribe([&] { ++onFail; });
+  const platform::Subscription counting = board.ui->OnFail.Subscribe([&] { ++onFail; });
   std::vector<int> health;
   for (int i = 0; i < 3; ++i) {
     board.ui->Fail();

@@ -152,11 +152,12 @@ TEST_F(Spawner, ReleasesEveryTimeToSpawnOnEightLanesDroppingTheExcess) {
 
 TEST_F(Spawner, AClearedWaveWinsDoublesTheDifficultyAndCountsTheLevel) {
   int completed = 0;
-  board.tasks->OnLevelComplete.Subscribe([&](TaskType type, int amount) {
-    EXPECT_EQ(type, TaskType::CompleteLevel);
-    EXPECT_EQ(amount, 1);
-    ++completed;
-  });
+  const platform::Subscription counting =
+      board.tasks->OnLevelComplete.Subscribe([&](TaskType type, int amount) {
+        EXPECT_EQ(type, TaskType::CompleteLevel);
+        EXPECT_EQ(amount, 1);
+        ++completed;
+      });
   EnemySpawner& spawner = Make();
   spawner.CountToSpawn = 2;
   spawner.TimeToSpawn = 0.5f;

@@ -13,8 +13,9 @@ using namespace game;
 
 struct Counter {
   int calls = 0;
+  platform::Subscription counting;
   void Subscribe(platform::Callback<TaskType, int>& callback) {
-    callback.Subscribe([this](TaskType type, int amount) {
+    counting = callback.Subscribe([this](TaskType type, int amount) {
       EXPECT_EQ(type, TaskType::TowerBuy);
       EXPECT_EQ(amount, 1);
       ++calls;
@@ -165,7 +166,7 @@ TEST(Platform, ChangeColorAndTakeBonus) {
   }
 
   int bonusSignals = 0;
-  platform.OnBonusTake.AddListener([&] { ++bonusSignals; });
+  const platform::Subscription bonus = platform.OnBonusTake.AddListener([&] { ++bonusSignals; });
   platform.MultiplierText = &world.Create("Label").Add<platform::Text>();
   platform.TakeBonus(2);
   EXPECT_TRUE(platform.HaveBonus);

@@ -1,5 +1,9 @@
 #include "platform/core/callback.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/signal_list.h"
+#include "tests/support/test_world.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +17,10 @@ TEST(Callback, InvokesInSubscriptionOrderAndEmptyDoesNothing) {
   Callback<int> callback;
   callback.Invoke(1);  // no subscriber: nothing happens
   std::vector<std::string> calls;
-  callback.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
-  callback.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+  const Subscription a =
+      callback.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
+  const Subscription b =
+      callback.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
   callback.Invoke(7);
   EXPECT_EQ(calls, (std::vector<std::string>{"a7", "b7"}));
 }
@@ -22,13 +28,14 @@ TEST(Callback, InvokesInSubscriptionOrderAndEmptyDoesNothing) {
 TEST(Callback, ChangesDuringInvokeApplyFromTheNextInvoke) {
   Callback<> callback;
   std::vector<std::string> calls;
-  SubscriptionId second = 0;
-  SubscriptionId first = 0;
+  Subscription second;
+  Subscription first;
+  Subscription added;
   first = callback.Subscribe([&] {
     calls.push_back("first");
-    callback.Unsubscribe(first);   // itself
-    callback.Unsubscribe(second);  // another, later in the snapshot
-    callback.Subscribe([&] { calls.push_back("added"); });
+    first.Reset();   // itself
+    second.Reset();  // another, later in the snapshot
+    added = callback.Subscribe([&] { calls.push_back("added"); });
   });
   second = callback.Subscribe([&] { calls.push_back("second"); });
   callback.Invoke();
@@ -42,7 +49,7 @@ TEST(Callback, ScopedSubscriptionLeavesWithItsOwnerAndOutlivesTheList) {
   int count = 0;
   Callback<> callback;
   {
-    Subscription subscription(callback, [&] { ++count; });
+    const Subscription subscription = callback.Subscribe([&] { ++count; });
     callback.Invoke();
   }
   callback.Invoke();
@@ -51,7 +58,7 @@ TEST(Callback, ScopedSubscriptionLeavesWithItsOwnerAndOutlivesTheList) {
   Subscription survivor;
   {
     Callback<> shortLived;
-    survivor = Subscription(shortLived, [&] { ++count; });
+    survivor = shortLived.Subscribe([&] { ++count; });
   }
   survivor.Reset();  // the list is gone: nothing to do, no crash
 }
@@ -59,21 +66,53 @@ TEST(Callback, ScopedSubscriptionLeavesWithItsOwnerAndOutlivesTheList) {
 TEST(SignalList, BindingsThenListenersAndRemoval) {
   SignalList signal;
   std::vector<std::string> calls;
-  const SubscriptionId listener = signal.AddListener([&] { calls.push_back("listener"); });
+  Subscription listener = signal.AddListener([&] { calls.push_back("listener"); });
   signal.AddBinding({"Canvas/Button", "UI", "Pause", "", [&] { calls.push_back("binding"); }});
   signal.Invoke();
   EXPECT_EQ(calls, (std::vector<std::string>{"binding", "listener"}));
 
   calls.clear();
-  signal.RemoveListener(listener);
+  listener.Reset();
   signal.Invoke();
   EXPECT_EQ(calls, (std::vector<std::string>{"binding"}));
 
-  signal.AddListener([&] { calls.push_back("late"); });
+  Subscription late = signal.AddListener([&] { calls.push_back("late"); });
   signal.RemoveAllListeners();
   calls.clear();
   signal.Invoke();
   EXPECT_EQ(calls, (std::vector<std::string>{"binding"}));
+}
+
+class Listener : public Behaviour {};
+
+TEST(BehaviourListen, EndsWithTheBehaviourAndOutlivesTheLists) {
+  kelvarra::test::TestWorld world;
+  Callback<int> values;
+  SignalList clicks;
+  std::vector<std::string> heard;
+  SceneObject& object = world.Create("Listener");
+  Listener& listener = object.Add<Listener>();
+  listener.Listen(values, [&](int v) { heard.push_back("value " + std::to_string(v)); });
+  listener.Listen(clicks, [&] { heard.push_back("click"); });
+  values.Invoke(1);
+  clicks.Invoke();
+
+  world.Scene().Destroy(object);
+  values.Invoke(2);  // destruction takes effect at the end of the frame: still listening
+  world.Step();
+  values.Invoke(3);
+  clicks.Invoke();
+  EXPECT_EQ(heard, (std::vector<std::string>{"value 1", "click", "value 2"}));
+  EXPECT_EQ(values.Count(), 0u);
+
+  // A list that goes before its listener leaves nothing to end.
+  SceneObject& second = world.Create("Second");
+  {
+    Callback<> shortLived;
+    second.Add<Listener>().Listen(shortLived, [&] { heard.push_back("short"); });
+  }
+  world.Scene().Destroy(second);
+  world.Step();
 }
 
 }  // namespace

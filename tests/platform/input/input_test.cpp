@@ -177,7 +177,7 @@ TEST(Input, OnSampledRunsAfterLatchingAndBeforeComponents) {
   Input& input = world.engine.AddService<Input>();
   std::vector<std::string> order;
   bool downWhenSampled = false;
-  input.OnSampled.Subscribe([&] {
+  const Subscription sampled = input.OnSampled.Subscribe([&] {
     order.push_back("sampled");
     downWhenSampled = input.TouchDownThisFrame();
     if (downWhenSampled) input.MarkTouchOverHud();
@@ -197,7 +197,7 @@ TEST(Input, HudMarkLastsFromPressToReleaseFrame) {
   TestWorld world;
   Input& input = world.engine.AddService<Input>();
   bool markNextPress = true;
-  input.OnSampled.Subscribe([&] {
+  const Subscription sampled = input.OnSampled.Subscribe([&] {
     if (input.TouchDownThisFrame() && markNextPress) input.MarkTouchOverHud();
   });
 

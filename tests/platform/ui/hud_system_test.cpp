@@ -30,9 +30,12 @@ class BoardProbe : public Behaviour {
   }
 };
 
+// Listens to the button on its object for as long as the object lives.
+class ClickCounter : public Behaviour {};
+
 Button& AddButton(SceneObject& object, int& clicks) {
   Button& button = object.Add<Button>();
-  button.onClick.AddListener([&clicks] { ++clicks; });
+  object.Add<ClickCounter>().Listen(button.onClick, [&clicks] { ++clicks; });
   return button;
 }
 
@@ -217,7 +220,7 @@ TEST(HudSystem, AClickHandlerMayHideItsOwnPanel) {
   startCanvas.Add<Panel>();
   int clicks = 0;
   Button& start = AddButton(hud.ElementAt("Start", startCanvas, kCentre, {300, 120}), clicks);
-  start.onClick.AddListener([&] { startCanvas.SetActive(false); });
+  const Subscription started = start.onClick.AddListener([&] { startCanvas.SetActive(false); });
   BoardProbe& board = hud.world.Create("Board").Add<BoardProbe>();
 
   hud.Tap(kCentre);
@@ -261,9 +264,11 @@ TEST(HudSystem, PressButtonClicksShownInteractableButtonsOnly) {
 // Records the drag area's signals and what the board's frame hook saw of them.
 struct DragRecorder {
   std::vector<std::string> events;
+  Subscription began;
+  Subscription ended;
   explicit DragRecorder(DragArea& area) {
-    area.onBeginDrag.AddListener([this] { events.push_back("begin"); });
-    area.onEndDrag.AddListener([this] { events.push_back("end"); });
+    began = area.onBeginDrag.AddListener([this] { events.push_back("begin"); });
+    ended = area.onEndDrag.AddListener([this] { events.push_back("end"); });
   }
 };
 
