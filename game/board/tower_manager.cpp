@@ -5,6 +5,7 @@
 #include "game/flow/keys.h"
 #include "game/flow/progress.h"
 #include "game/flow/ui.h"
+#include "game/flow/wallet.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -29,11 +30,12 @@ void TowerManager::OnStart() {
 
 void TowerManager::SpawnTower() {
   platform::PrefsStore& progress = Progress(*this);
-  if (progress.GetInt(keys::kCoins, 0) <= 0) {
-    progress.SetInt(keys::kCoins, 0);
+  Wallet coins = Wallet::Coins(*this);
+  if (coins.Balance() <= 0) {
+    coins.Reset(0);
     return;
   }
-  if (platform::SaturatingSub(progress.GetInt(keys::kCoins, 0), TowerSapawnCost) < 0) return;
+  if (!coins.CanSpend(TowerSapawnCost)) return;
 
   EmptyPositions.clear();
   for (const auto& position : TowerPositions) {
@@ -57,10 +59,9 @@ void TowerManager::SpawnTower() {
   EmptyPositions.erase(EmptyPositions.begin() + chosen);
   GetEngine().Service<platform::Haptics>().LightImpact();
 
-  progress.SetInt(keys::kCoins,
-                  platform::SaturatingSub(progress.GetInt(keys::kCoins, 0), TowerSapawnCost));
+  // The balance was found sufficient above, and placing a tower changes no wallet.
+  coins.TrySpend(TowerSapawnCost);
   UI* ui = UI::instance.Get();
-  if (ui) ui->OnCoinChanged.Invoke();
   if (ui && ui->tasks) ui->tasks->OnTowerBuy.Invoke(TaskType::TowerBuy, 1);
 
   TowerSapawnCost = platform::SaturatingAdd(TowerSapawnCost, 1);

@@ -4,6 +4,7 @@
 #include "game/flow/keys.h"
 #include "game/flow/progress.h"
 #include "game/flow/ui.h"
+#include "game/flow/wallet.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -72,11 +73,7 @@ void Enemy::Death() {
   UI* ui = UI::instance.Get();
   if (!IsBoss) {
     haptics.LightImpact();
-    progress.SetInt(keys::kCoins,
-                    platform::SaturatingAdd(
-                        progress.GetInt(keys::kCoins, 0),
-                        platform::SaturatingAdd(progress.GetInt(keys::kBonusCoins, 0), 10)));
-    if (ui) ui->OnCoinChanged.Invoke();
+    Wallet::Coins(*this).Add(platform::SaturatingAdd(progress.GetInt(keys::kBonusCoins, 0), 10));
     if (DeathEffect) {
       platform::SceneObject& effect =
           GetScene().Instantiate(*DeathEffect, Object().Position() + platform::kUp, {1, 0, 0, 0});

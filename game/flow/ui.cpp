@@ -3,6 +3,7 @@
 #include "game/board/save_system.h"
 #include "game/flow/keys.h"
 #include "game/flow/progress.h"
+#include "game/flow/wallet.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -35,12 +36,13 @@ void UI::OnStart() {
   platform::PrefsStore& progress = Progress(*this);
   Show(TasksList, false);
 
-  progress.SetInt(keys::kCoins, Tutorial ? 40 : progress.GetInt(keys::kCoins, 0) + 20);
-  if (CoinText) CoinText->text = std::to_string(progress.GetInt(keys::kCoins, 0));
+  Wallet coins = Wallet::Coins(*this);
+  coins.Reset(Tutorial ? 40 : platform::SaturatingAdd(coins.Balance(), 20));
+  if (CoinText) CoinText->text = std::to_string(coins.Balance());
 
   Listen(OnCoinChanged, [this] { UpdateCoins(); });
   Listen(ChangeTowerCost, [this](int cost) { UpdateTowerCost(cost); });
-  if (CrystalText) CrystalText->text = std::to_string(progress.GetInt(keys::kCrystals, 0));
+  if (CrystalText) CrystalText->text = std::to_string(Wallet::Crystals(*this).Balance());
   Listen(OnCrystalChange, [this] { UpdateCrystalText(); });
   ChangeTowerCost.Invoke(progress.GetInt(keys::kTowerSpawnCost, 20));
 
@@ -108,7 +110,7 @@ void UI::UpdateCoins() {
 }
 
 void UI::UpdateCrystalText() {
-  if (CrystalText) CrystalText->text = std::to_string(Progress(*this).GetInt(keys::kCrystals, 0));
+  if (CrystalText) CrystalText->text = std::to_string(Wallet::Crystals(*this).Balance());
 }
 
 void UI::UpdateTowerCost(int cost) {
@@ -124,8 +126,8 @@ void UI::Victory() {
         platform::ProgressionStatus::Complete, LevelName(progress));
     ExecuteOnce = false;
   }
-  progress.SetInt(keys::kLevel, progress.GetInt(keys::kLevel, 1) + 1);
-  progress.SetInt(keys::kBossLevel, progress.GetInt(keys::kBossLevel, 1) + 1);
+  progress.AddInt(keys::kLevel, 1, 1);
+  progress.AddInt(keys::kBossLevel, 1, 1);
   if (SaveSystem::instance) SaveSystem::instance->SaveData();
   Show(VictoryCanvas, true);
   OnVictoryEvent.Invoke();

@@ -1,6 +1,7 @@
 #include "platform/storage/prefs_store.h"
 
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/storage/prefs_database.h"
 
 #include <algorithm>
@@ -90,6 +91,12 @@ float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
   const auto found = entries_.find(key);
   if (found == entries_.end() || found->second.type != PrefsType::Float) return defaultValue;
   return found->second.floatValue;
+}
+
+int32_t PrefsStore::AddInt(const std::string& key, int32_t delta, int32_t defaultValue) {
+  const int32_t sum = SaturatingAdd(GetInt(key, defaultValue), delta);
+  SetInt(key, sum);
+  return sum;
 }
 
 void PrefsStore::SetInt(const std::string& key, int32_t value) {

@@ -50,6 +50,9 @@ class PrefsStore : public EngineService {
 
   int32_t GetInt(const std::string& key, int32_t defaultValue) const;
   void SetInt(const std::string& key, int32_t value);
+  // Stores the key's value (or `defaultValue` when absent) plus `delta`, held at the 32-bit
+  // limits instead of wrapping; returns what was stored.
+  int32_t AddInt(const std::string& key, int32_t delta, int32_t defaultValue);
   float GetFloat(const std::string& key, float defaultValue) const;
   // NaN is refused with a logged warning; the key keeps its value.
   void SetFloat(const std::string& key, float value);

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
 
@@ -132,6 +133,30 @@ TEST_F(PrefsStoreTest, AbsentKeysReadAsTheDefault) {
   EXPECT_FALSE(store->HasKey("Coins")) << "keys are case-sensitive";
   EXPECT_EQ(store->GetInt("Coins", 17), 17);
   EXPECT_EQ(store->GetInt("coins", 17), 5);
+}
+
+TEST_F(PrefsStoreTest, AddIntStartsFromTheDefaultAndHoldsAtTheLimits) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const struct {
+    std::optional<int32_t> stored;
+    int32_t delta;
+    int32_t expected;
+  } cases[] = {
+      {std::nullopt, 20, 21},  // absent: the default 1 plus 20
+      {5, -7, -2},
+      {kMax - 5, 20, kMax},
+      {kMin + 5, -20, kMin},
+      {kMax, kMax, kMax},
+  };
+  auto store = Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
+    store->DeleteAll();
+    if (c.stored) store->SetInt("Coins", *c.stored);
+    EXPECT_EQ(store->AddInt("Coins", c.delta, 1), c.expected);
+    EXPECT_EQ(store->GetInt("Coins", 0), c.expected);
+  }
 }
 
 TEST_F(PrefsStoreTest, ValuesSurviveAReopen) {
