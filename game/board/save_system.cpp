@@ -8,8 +8,6 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/storage/data_dir.h"
-#include "platform/storage/file_io.h"
 
 namespace game {
 
@@ -32,7 +30,7 @@ void SaveSystem::OnDestroy() {
 }
 
 std::filesystem::path SaveSystem::SavePath() const {
-  return GetEngine().Service<platform::DataDirectory>().File(kSaveFileName);
+  return BoardFilePath(GetEngine());
 }
 
 void SaveSystem::SaveData() {
@@ -49,24 +47,15 @@ void SaveSystem::SaveData() {
     }
     platformsData.PlatformTower.push_back(place);
   }
-  // A failed write is logged by the file layer and leaves the old file; the caller goes on.
-  platform::WriteFileAtomic(SavePath(), platform::ToJson(platformsData));
+  // A failed write leaves the old file; the caller goes on.
+  WriteBoardFile(SavePath(), platformsData);
 }
 
 void SaveSystem::LoadData() {
   const std::filesystem::path path = SavePath();
-  if (!platform::FileExists(path)) return;
-  const std::optional<std::string> text = platform::ReadFile(path);
-  if (!text) return;
-  PlatformsData read;
-  if (auto error = platform::FromJson(*text, read)) {
-    // Kept aside, so that the next save does not overwrite what a player or a fix may recover.
-    const auto aside = platform::KeepAside(path);
-    platform::log::Warn("{}: not restored: {}{}", path.string(), *error,
-                        aside ? "; kept as " + aside->string() : "");
-    return;
-  }
-  platformsData = std::move(read);
+  std::optional<PlatformsData> read = ReadBoardFile(path);
+  if (!read) return;
+  platformsData = std::move(*read);
   const auto& entries = platformsData.PlatformTower;
   const size_t count = std::min(entries.size(), platforms.size());
   for (size_t i = 0; i < count; ++i) {

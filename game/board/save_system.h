@@ -3,9 +3,9 @@
 // every change, at every level end and at quit, and rebuilds the towers from it before the
 // level's first frame.
 
+#include "game/board/board_file.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
-#include "platform/storage/json.h"
 
 #include <filesystem>
 #include <string>
@@ -15,23 +15,6 @@ namespace game {
 
 class Platform;
 class TowerManager;
-
-// One platform of the board: its index in SaveSystem::platforms and the level of its tower, or
-// -1 for none (0 or below reads as none).
-struct Place {
-  int PlaceIndex = 0;
-  int Towerlevel = 0;
-};
-
-// The root of Save.txt.
-struct PlatformsData {
-  std::vector<Place> PlatformTower;
-};
-
-KELVARRA_JSON_RECORD(Place, PlaceIndex, Towerlevel)
-KELVARRA_JSON_RECORD(PlatformsData, PlatformTower)
-
-inline constexpr const char* kSaveFileName = "Save.txt";
 
 class SaveSystem : public platform::Behaviour {
  public:

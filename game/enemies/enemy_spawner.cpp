@@ -1,5 +1,6 @@
 #include "game/enemies/enemy_spawner.h"
 
+#include "game/enemies/board_strength.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/flow/keys.h"
@@ -11,8 +12,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera_shake.h"
-#include "platform/storage/data_dir.h"
-#include "platform/storage/file_io.h"
 
 #include <algorithm>
 
@@ -29,31 +28,17 @@ void EnemySpawner::OnStart() {
 }
 
 void EnemySpawner::LoadData() {
-  const auto path = GetEngine().Service<platform::DataDirectory>().File(kSaveFileName);
-  if (!platform::FileExists(path)) return;
-  const auto text = platform::ReadFile(path);
-  if (!text) return;
-  PlatformsData read;
-  if (auto error = platform::FromJson(*text, read)) {
-    platform::log::Warn("{}: board strength not added: {}", path.string(), *error);
+  std::optional<PlatformsData> board = ReadBoardFile(BoardFilePath(GetEngine()));
+  if (!board) return;
+  platformsData = std::move(*board);
+  const std::optional<int32_t> strength = BoardStrength(platformsData, towerStats, AllTowerDamage);
+  if (!strength) {
+    platform::log::Warn(
+        "{}: a tower level of the saved board has no stats; board strength not added",
+        Object().Path());
     return;
   }
-  platformsData = std::move(read);
-  int32_t total = AllTowerDamage;
-  for (const Place& place : platformsData.PlatformTower) {
-    const int level = place.Towerlevel;
-    if (level < 1 || level > 10) continue;
-    const TowerStats* stats =
-        level <= static_cast<int>(towerStats.size()) ? towerStats[level - 1] : nullptr;
-    if (!stats) {
-      platform::log::Warn("{}: no tower stats for level {}; board strength not added",
-                          Object().Path(), level);
-      return;
-    }
-    const int32_t damage =
-        level <= 2 ? stats->BulletDamage : platform::SaturatingMul(stats->BulletDamage, 2);
-    total = platform::SaturatingAdd(total, damage);
-  }
+  const int32_t total = *strength;
   AllTowerDamage = total;
   const int32_t half = platform::RoundToInt(static_cast<float>(total) * 0.5f);
   EnemyHeath = platform::SaturatingAdd(platform::SaturatingAdd(EnemyHeath, total), half);

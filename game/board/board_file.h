@@ -1,0 +1,46 @@
+#pragma once
+// The board file, Save.txt in the data directory: which platform holds a tower of which level.
+// The one reader and writer of the file, used by the save system and the wave spawner.
+
+#include "platform/storage/json.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class Engine;
+}
+
+namespace game {
+
+// One platform of the board: its index in SaveSystem::platforms and the level of its tower, or
+// -1 for none (0 or below reads as none).
+struct Place {
+  int PlaceIndex = 0;
+  int Towerlevel = 0;
+};
+
+// The root of Save.txt.
+struct PlatformsData {
+  std::vector<Place> PlatformTower;
+};
+
+KELVARRA_JSON_RECORD(Place, PlaceIndex, Towerlevel)
+KELVARRA_JSON_RECORD(PlatformsData, PlatformTower)
+
+inline constexpr const char* kSaveFileName = "Save.txt";
+
+// The engine's data directory's Save.txt.
+std::filesystem::path BoardFilePath(const platform::Engine& engine);
+
+// The board as stored, or nothing when there is no file or it cannot be read. A file the reader
+// rejects is logged once and kept aside, so that the next save does not overwrite what a player
+// or a fix may recover.
+std::optional<PlatformsData> ReadBoardFile(const std::filesystem::path& path);
+
+// Replaces the file whole. A failed write is logged by the file layer and leaves the old file;
+// returns whether the new one was written.
+bool WriteBoardFile(const std::filesystem::path& path, const PlatformsData& board);
+
+}  // namespace game
