@@ -2,6 +2,7 @@
 // Platform: one slot of the board. At most one tower stands on it, as its second child; the
 // surface colour shows that tower's level, and a bonus platform carries a damage multiplier.
 
+#include "game/flow/start_order.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 #include "platform/core/signal_list.h"
@@ -26,9 +27,7 @@ class Platform : public platform::Behaviour {
   platform::Ref<platform::Text> MultiplierText;
   platform::SignalList OnBonusTake;
 
-  // Platforms start before anything that stands on them, so a tower's colour is never reset.
-  static constexpr int kStartPriority = -100;
-  int StartPriority() const override { return kStartPriority; }
+  int StartPriority() const override { return start_order::kPlatform; }
   void OnStart() override;
 
   // Level 0 shows the empty colour; levels outside 0..10 change nothing.

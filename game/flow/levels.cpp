@@ -10,10 +10,6 @@
 
 namespace game {
 
-int Levels::StartPriority() const {
-  return UI::kStartPriority - 1;
-}
-
 void Levels::OnCreate() {
   if (GetEngine().RunsOnAndroid()) Reset = false;
 }

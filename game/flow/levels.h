@@ -1,6 +1,7 @@
 #pragma once
 // Levels: the level chooser of the main scene. Instantiates the layout that "CurrentLevel" names.
 
+#include "game/flow/start_order.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object_template.h"
@@ -20,9 +21,7 @@ class Levels : public platform::Behaviour {
   // Layout n (counting from 1) is element n - 1; at least one.
   std::vector<const platform::ObjectTemplate*> Lvls;
 
-  // Starts just before the game controller, so that a reset empties the store before the
-  // controller writes its start-up keys (coins, price, settings).
-  int StartPriority() const override;
+  int StartPriority() const override { return start_order::kLevels; }
   void OnCreate() override;
   void OnStart() override;
 };

@@ -4,6 +4,7 @@
 // scene, switches the two settings and ends the level in victory or failure.
 
 #include "game/meta/tasks.h"
+#include "game/flow/start_order.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/callback.h"
 #include "platform/core/ref.h"
@@ -50,10 +51,7 @@ class UI : public platform::Behaviour {
   platform::SignalList OnFailEvent;
   bool ExecuteOnce = true;  // true until the scene's first level end is reported to analytics
 
-  // Start-up runs before every other start of the scene, so its subscriptions exist when the
-  // others start; StartGame then runs after all of them (see GameStart).
-  static constexpr int kStartPriority = -1000;
-  int StartPriority() const override { return kStartPriority; }
+  int StartPriority() const override { return start_order::kGameController; }
   void OnCreate() override;
   void OnStart() override;
   void OnDestroy() override;
@@ -80,8 +78,7 @@ class UI : public platform::Behaviour {
 // scene (the layout and the restored towers included) has started. UI adds it to its own object.
 class GameStart : public platform::Behaviour {
  public:
-  static constexpr int kStartPriority = 1000;
-  int StartPriority() const override { return kStartPriority; }
+  int StartPriority() const override { return start_order::kGameStart; }
   void OnStart() override;
 };
 

@@ -1,0 +1,24 @@
+#pragma once
+// The start priorities of the game's behaviours, in the order they start within a scene's start
+// pass (lower first; every behaviour not listed starts at 0, in creation order). Each constraint
+// between two starts is kept here, with its reason, and nowhere else.
+
+namespace game::start_order {
+
+// The level chooser may empty the store (its reset); it does so before the game controller
+// writes its start-up keys (coins, price, settings), which would otherwise be lost.
+inline constexpr int kLevels = -1001;
+
+// The game controller subscribes its HUD handlers and writes the start coins before any other
+// behaviour starts, so every later start finds the subscriptions and the keys in place.
+inline constexpr int kGameController = -1000;
+
+// Platforms take their empty colour before anything that stands on them starts, so a tower's
+// level colour, set at the tower's start, is never reset.
+inline constexpr int kPlatform = -100;
+
+// The game itself starts (UI::StartGame) after every other behaviour of the scene has started:
+// the layout, the restored towers and everything that listens to the start of the game.
+inline constexpr int kGameStart = 1000;
+
+}  // namespace game::start_order
