@@ -238,22 +238,6 @@ void Tower::OnDestroy() {
       GetEngine().GetClock());
 }
 
-KELVARRA_REGISTER_ENUM(TowerAttackType) {
-  e.Value("SingleBullet", TowerAttackType::SingleBullet);
-  e.Value("DoubleBullet", TowerAttackType::DoubleBullet);
-  e.Value("Rocket", TowerAttackType::Rocket);
-  e.Value("RockerPlusBullet", TowerAttackType::RockerPlusBullet);
-  e.Value("Laser", TowerAttackType::Laser);
-}
-
-KELVARRA_REGISTER_TYPE(TowerStats) {
-  t.AssetName(&TowerStats::name);
-  t.Field("TowerLevel", &TowerStats::TowerLevel);
-  t.Field("ReloadTime", &TowerStats::ReloadTime);
-  t.Field("BulletDamage", &TowerStats::BulletDamage);
-  t.Field("RocketDamage", &TowerStats::RocketDamage);
-}
-
 KELVARRA_REGISTER_TYPE(Tower) {
   t.Field("TowerLevel", &Tower::TowerLevel);
   t.Field("AttackSpeed", &Tower::AttackSpeed);

@@ -3,7 +3,9 @@
 // its level's stats plus the shop's upgrades, turns its top towards the common target and fires
 // from fixed muzzle points at a fixed interval, with a recoil.
 
+#include "game/board/tower_attack_type.h"
 #include "game/board/tower_stats.h"
+#include "game/enemies/bullet_type.h"
 #include "platform/anim/anim_curve.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/callback.h"
@@ -22,15 +24,6 @@ class BulletPool;
 class EnemyManager;
 class Platform;
 class TowerManager;
-enum class BulletType : int32_t;
-
-enum class TowerAttackType : int32_t {
-  SingleBullet = 0,
-  DoubleBullet = 1,
-  Rocket = 2,
-  RockerPlusBullet = 3,
-  Laser = 4,  // fires nothing; only the recoil plays
-};
 
 class Tower : public ::platform::Behaviour {
  public:

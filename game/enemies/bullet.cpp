@@ -54,12 +54,6 @@ void Bullet::ShowEffect(const platform::ObjectTemplate* effect, platform::Vec3 p
   GetScene().Destroy(GetScene().Instantiate(*effect, position, {1, 0, 0, 0}), 1.0f);
 }
 
-KELVARRA_REGISTER_ENUM(BulletType) {
-  e.Value("Bullet", BulletType::Bullet);
-  e.Value("Rocket", BulletType::Rocket);
-  e.Value("Laser", BulletType::Laser);
-}
-
 KELVARRA_REGISTER_TYPE(Bullet) {
   t.Field("BulletSpeed", &Bullet::BulletSpeed);
   t.Field("BulletDamage", &Bullet::BulletDamage);

@@ -2,6 +2,7 @@
 // Bullet: the behaviour of every projectile. Bullets damage the one damageable they touch;
 // rockets explode on touching one and damage every damageable within their radius.
 
+#include "game/enemies/bullet_type.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/callback.h"
 #include "platform/core/math.h"
@@ -12,12 +13,6 @@
 #include <vector>
 
 namespace game {
-
-enum class BulletType : int32_t {
-  Bullet = 0,
-  Rocket = 1,
-  Laser = 2,  // stays where it is placed; on contact it acts like a bullet
-};
 
 class Bullet : public platform::Behaviour {
  public:

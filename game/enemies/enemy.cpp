@@ -96,11 +96,6 @@ void Enemy::Death() {
   haptics.Success();
 }
 
-void Fail::OnTriggerEnter(platform::Collider& other) {
-  if (!other.Object().Get<Enemy>()) return;
-  if (UI* ui = UI::instance.Get()) ui->Fail();
-}
-
 KELVARRA_REGISTER_TYPE(Enemy) {
   t.Field("Health", &Enemy::Health);
   t.Field("WalkSpeed", &Enemy::WalkSpeed);
@@ -115,7 +110,5 @@ KELVARRA_REGISTER_TYPE(Enemy) {
   t.Operation("TakeDamage", &Enemy::TakeDamage);
   t.Operation("Death", &Enemy::Death);
 }
-
-KELVARRA_REGISTER_TYPE(Fail) {}
 
 }  // namespace game

@@ -49,10 +49,4 @@ class Enemy : public platform::Behaviour, public IDamageable {
   bool dead_ = false;
 };
 
-// Fail: the trigger volume at the defended line. Every enemy that enters it loses the level.
-class Fail : public platform::Behaviour {
- public:
-  void OnTriggerEnter(platform::Collider& other) override;
-};
-
 }  // namespace game

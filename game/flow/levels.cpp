@@ -2,11 +2,9 @@
 
 #include "game/flow/keys.h"
 #include "game/flow/progress.h"
-#include "game/flow/ui.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/render/render_settings.h"
 
 namespace game {
 
@@ -41,10 +39,6 @@ void Levels::OnStart() {
     GetScene().Instantiate(*layout, SpawnPosition, platform::QuatFromEuler(SpawnRotation));
 }
 
-void Level::OnStart() {
-  GetScene().System<platform::RenderSettings>().fogColor = color;
-}
-
 KELVARRA_REGISTER_TYPE(Levels) {
   t.Field("SpawnPosition", &Levels::SpawnPosition);
   t.Field("SpawnRotation", &Levels::SpawnRotation);
@@ -57,10 +51,6 @@ KELVARRA_REGISTER_TYPE(Levels) {
     }
     return std::nullopt;
   });
-}
-
-KELVARRA_REGISTER_TYPE(Level) {
-  t.Field("color", &Level::color);
 }
 
 }  // namespace game

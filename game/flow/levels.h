@@ -26,12 +26,4 @@ class Levels : public platform::Behaviour {
   void OnStart() override;
 };
 
-class Level : public platform::Behaviour {
- public:
-  // The fog colour of this layout.
-  platform::ColorRgba color{0.55f, 0.7f, 0.85f, 1.0f};
-
-  void OnStart() override;
-};
-
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/flow/ui.h"
 
 #include "game/board/save_system.h"
+#include "game/flow/game_start.h"
 #include "game/flow/keys.h"
 #include "game/flow/progress.h"
 #include "game/flow/wallet.h"
@@ -151,10 +152,6 @@ void UI::Fail() {
   }
 }
 
-void GameStart::OnStart() {
-  if (UI* ui = Get<UI>()) ui->StartGame();
-}
-
 KELVARRA_REGISTER_TYPE(UI) {
   t.Field("Crystals", &UI::Crystals);
   t.Field("StartCanvas", &UI::StartCanvas);
@@ -189,7 +186,5 @@ KELVARRA_REGISTER_TYPE(UI) {
   t.Operation("Victory", &UI::Victory);
   t.Operation("Fail", &UI::Fail);
 }
-
-KELVARRA_REGISTER_TYPE(GameStart) {}
 
 }  // namespace game

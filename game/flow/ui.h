@@ -3,8 +3,8 @@
 // and price labels, the settings buttons), starts the level, pauses and resumes time, reloads the
 // scene, switches the two settings and ends the level in victory or failure.
 
-#include "game/meta/tasks.h"
 #include "game/flow/start_order.h"
+#include "game/meta/tasks.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/callback.h"
 #include "platform/core/ref.h"
@@ -72,14 +72,6 @@ class UI : public platform::Behaviour {
   void UpdateTowerCost(int cost);
   void ApplySound(bool on);
   void ApplyVibration(bool on);
-};
-
-// Calls UI::StartGame at the very end of the scene's start pass, after every other object of the
-// scene (the layout and the restored towers included) has started. UI adds it to its own object.
-class GameStart : public platform::Behaviour {
- public:
-  int StartPriority() const override { return start_order::kGameStart; }
-  void OnStart() override;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
+#include "game/enemies/fail.h"
 #include "game/enemies/wall.h"
 #include "game/flow/keys.h"
 #include "platform/anim/animator.h"

@@ -1,4 +1,5 @@
 #include "game/flow/keys.h"
+#include "game/flow/level.h"
 #include "game/flow/levels.h"
 #include "game/flow/load_game.h"
 #include "game/flow/ui.h"

@@ -2,6 +2,7 @@
 #include "game/board/save_system.h"
 #include "game/board/tower_manager.h"
 #include "game/enemies/wall.h"
+#include "game/flow/level.h"
 #include "game/flow/levels.h"
 #include "game/flow/ui.h"
 #include "platform/content/content_library.h"
