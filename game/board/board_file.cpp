@@ -1,5 +1,6 @@
 #include "game/board/board_file.h"
 
+#include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/storage/data_dir.h"
@@ -27,6 +28,15 @@ std::optional<PlatformsData> ReadBoardFile(const std::filesystem::path& path) {
 
 bool WriteBoardFile(const std::filesystem::path& path, const PlatformsData& board) {
   return platform::WriteFileAtomic(path, platform::ToJson(board));
+}
+
+KELVARRA_REGISTER_TYPE(Place) {
+  t.Field("PlaceIndex", &Place::PlaceIndex);
+  t.Field("Towerlevel", &Place::Towerlevel);
+}
+
+KELVARRA_REGISTER_TYPE(PlatformsData) {
+  t.Field("PlatformTower", &PlatformsData::PlatformTower);
 }
 
 }  // namespace game

@@ -82,6 +82,7 @@ void SaveSystem::LoadData() {
 KELVARRA_REGISTER_TYPE(SaveSystem) {
   t.Field("platforms", &SaveSystem::platforms);
   t.Field("_TowerManager", &SaveSystem::_TowerManager);
+  t.Field("platformsData", &SaveSystem::platformsData);
   t.Operation("SaveData", &SaveSystem::SaveData);
   t.Operation("LoadData", &SaveSystem::LoadData);
 }

@@ -24,7 +24,7 @@ namespace game {
 
 namespace {
 
-using ::platform::Vec3;
+using pf::Vec3;
 
 void PlayGunShot() {
   if (SoundPlayer* player = SoundPlayer::instance.Get()) player->PlayGunShot();
@@ -36,17 +36,16 @@ void PlayRocketLaunch() {
 // The scheme the three animations share: one second of accumulated time, applying
 // origin + (target - origin) * curve(t) each frame with t = elapsed / duration clamped to 0..1.
 // The curve's value is not clamped, so it may overshoot.
-::platform::Routine Animate(const ::platform::AnimCurve* curve, Vec3 origin, Vec3 target,
-                            float duration, std::function<void(Vec3)> apply,
-                            const ::platform::Clock& clock) {
+pf::Routine Animate(const pf::AnimCurve* curve, Vec3 origin, Vec3 target, float duration,
+                    std::function<void(Vec3)> apply, const pf::Clock& clock) {
   float elapsed = 0.0f;
   for (;;) {
     elapsed += clock.DeltaTime();
-    const float t = ::platform::Clamp(duration > 0.0f ? elapsed / duration : 1.0f, 0.0f, 1.0f);
+    const float t = pf::Clamp(duration > 0.0f ? elapsed / duration : 1.0f, 0.0f, 1.0f);
     const float v = curve ? curve->Evaluate(t) : t;
     apply(origin + (target - origin) * v);
     if (elapsed >= 1.0f) co_return;
-    co_await ::platform::NextFrame();
+    co_await pf::NextFrame();
   }
 }
 
@@ -57,9 +56,8 @@ float Tower::AimHeight(TowerAttackType type) {
 }
 
 void Tower::OnCreate() {
-  ::platform::PrefsStore& progress = Progress(*this);
-  progress.SetInt(keys::kTowerIndex,
-                  ::platform::SaturatingAdd(progress.GetInt(keys::kTowerIndex, 0), 1));
+  pf::PrefsStore& progress = Progress(*this);
+  progress.SetInt(keys::kTowerIndex, pf::SaturatingAdd(progress.GetInt(keys::kTowerIndex, 0), 1));
   Index = progress.GetInt(keys::kTowerIndex, 0);
   Listen(OnSelect, [this] { OnSelection(); });
   switch (_TowerAttackType) {
@@ -88,16 +86,16 @@ void Tower::OnCreate() {
 
 void Tower::OnUpgrade() {
   if (!towerStats) return;
-  ::platform::PrefsStore& progress = Progress(*this);
+  pf::PrefsStore& progress = Progress(*this);
   AttackSpeed = towerStats->ReloadTime - progress.GetFloat(keys::kTowerReloadTime, 0.0f);
   const int plus = progress.GetInt(keys::kTowerDamagePlus, 0);
-  BulletDamage = ::platform::SaturatingAdd(towerStats->BulletDamage, plus);
-  RocketDamage = ::platform::SaturatingAdd(towerStats->RocketDamage, plus);
+  BulletDamage = pf::SaturatingAdd(towerStats->BulletDamage, plus);
+  RocketDamage = pf::SaturatingAdd(towerStats->RocketDamage, plus);
   if (AttackSpeed <= 0.1f) AttackSpeed = 0.1f;
 }
 
 void Tower::OnStart() {
-  ::platform::Scene& scene = GetScene();
+  pf::Scene& scene = GetScene();
   _TowerManager = scene.Find<TowerManager>();
   _EnemyManager = scene.Find<EnemyManager>();
 
@@ -126,7 +124,7 @@ void Tower::OnFrame() {
   }
   const Vec3 p = target->Object().Position();
   EnemyPosition = {p.x, AimHeight(_TowerAttackType), p.z};
-  if (MainTower) MainTower->LookAt(EnemyPosition, ::platform::kUp);
+  if (MainTower) MainTower->LookAt(EnemyPosition, pf::kUp);
 
   Timer += DeltaTime();
   if (Timer >= AttackSpeed) {
@@ -157,7 +155,7 @@ void Tower::FireRocketPlusBullet() {
   FireBullet(BulletSpawnPosition1.Get(), BulletType::Bullet);
 }
 
-void Tower::FireBullet(::platform::SceneObject* positionToStawn, BulletType bulletType) {
+void Tower::FireBullet(pf::SceneObject* positionToStawn, BulletType bulletType) {
   if (!_BulletPool) return;
   game::Bullet* projectile = nullptr;
   if (bulletType == BulletType::Rocket) {
@@ -168,8 +166,8 @@ void Tower::FireBullet(::platform::SceneObject* positionToStawn, BulletType bull
     if (projectile) projectile->BulletDamage = BulletDamage;
   }
   if (!projectile) return;
-  ::platform::SceneObject& object = projectile->Object();
-  const ::platform::SceneObject& muzzle = positionToStawn ? *positionToStawn : Object();
+  pf::SceneObject& object = projectile->Object();
+  const pf::SceneObject& muzzle = positionToStawn ? *positionToStawn : Object();
   object.SetPosition(muzzle.Position());
   object.SetRotation(muzzle.Rotation());
   object.SetActive(true);
@@ -189,12 +187,12 @@ void Tower::SatartAnimationBounce() {
 
 void Tower::OnFail() {
   Fail = true;
-  ::platform::SceneObject* head = MainTower ? MainTower->Child(0) : nullptr;
+  pf::SceneObject* head = MainTower ? MainTower->Child(0) : nullptr;
   if (!head) return;
   head->Detach();
-  head->Add<::platform::SphereCollider>();
-  auto& body = head->Add<::platform::RigidBody>();
-  ::platform::Random& random = GetEngine().GetRandom();
+  head->Add<pf::SphereCollider>();
+  auto& body = head->Add<pf::RigidBody>();
+  pf::Random& random = GetEngine().GetRandom();
   const float rx = random.Range(-1.1f, 1.1f);
   const float rz = random.Range(-1.1f, 1.1f);
   const int a = random.Range(0, 500);
@@ -207,19 +205,18 @@ void Tower::OnFail() {
 void Tower::OnDestroy() {
   if (_TowerManager) {
     auto& towers = _TowerManager->Towers;
-    towers.erase(std::remove(towers.begin(), towers.end(), ::platform::Ref<Tower>(this)),
-                 towers.end());
+    towers.erase(std::remove(towers.begin(), towers.end(), pf::Ref<Tower>(this)), towers.end());
   }
   ResetPlatformColor();
 }
 
-::platform::Routine Tower::SpawnAnimation(Vec3 origin, Vec3 target, float duration) {
+pf::Routine Tower::SpawnAnimation(Vec3 origin, Vec3 target, float duration) {
   co_await Animate(
       BounceCurve, origin, target, duration, [this](Vec3 v) { Object().SetLocalScale(v); },
       GetEngine().GetClock());
 }
 
-::platform::Routine Tower::PlaceAnimator(Vec3 origin, Vec3 target, float duration) {
+pf::Routine Tower::PlaceAnimator(Vec3 origin, Vec3 target, float duration) {
   co_await Animate(
       BouncePlace, origin, target, duration,
       [this](Vec3 v) {
@@ -228,8 +225,8 @@ void Tower::OnDestroy() {
       GetEngine().GetClock());
 }
 
-::platform::Routine Tower::RecoilGunAnimation(::platform::Ref<::platform::SceneObject> gun,
-                                              Vec3 localOrigin, Vec3 localTarget, float duration) {
+pf::Routine Tower::RecoilGunAnimation(pf::Ref<pf::SceneObject> gun, Vec3 localOrigin,
+                                      Vec3 localTarget, float duration) {
   co_await Animate(
       GunRecoilCurve, localOrigin, localTarget, duration,
       [gun](Vec3 v) {
@@ -264,6 +261,26 @@ KELVARRA_REGISTER_TYPE(Tower) {
   t.Field("towerStats", &Tower::towerStats);
   t.Check([](const Tower& tower) -> std::optional<std::string> {
     if (!tower.towerStats) return "towerStats: needs the stats of the tower's level";
+    return std::nullopt;
+  });
+  // Without its projectile a tower would fire nothing while its pool grew at every shot.
+  t.Check([](const Tower& tower) -> std::optional<std::string> {
+    const TowerAttackType type = tower._TowerAttackType;
+    const bool bullets = type == TowerAttackType::SingleBullet ||
+                         type == TowerAttackType::DoubleBullet ||
+                         type == TowerAttackType::RockerPlusBullet;
+    const bool rockets =
+        type == TowerAttackType::Rocket || type == TowerAttackType::RockerPlusBullet;
+    const char* name = type == TowerAttackType::SingleBullet   ? "SingleBullet"
+                       : type == TowerAttackType::DoubleBullet ? "DoubleBullet"
+                       : type == TowerAttackType::Rocket       ? "Rocket"
+                                                               : "RockerPlusBullet";
+    if (bullets && !tower.Bullet) {
+      return std::string("Bullet: a ") + name + " tower needs a bullet template";
+    }
+    if (rockets && !tower.Rocket) {
+      return std::string("Rocket: a ") + name + " tower needs a rocket template";
+    }
     return std::nullopt;
   });
   t.Field("platform", &Tower::platform);

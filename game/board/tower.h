@@ -20,12 +20,15 @@
 
 namespace game {
 
+// The engine's namespace under a short name: inside Tower the field `platform` hides it.
+namespace pf = ::platform;
+
 class BulletPool;
 class EnemyManager;
 class Platform;
 class TowerManager;
 
-class Tower : public ::platform::Behaviour {
+class Tower : public pf::Behaviour {
  public:
   // The tower's level, 1 upward.
   int TowerLevel = 1;
@@ -34,48 +37,47 @@ class Tower : public ::platform::Behaviour {
   int BulletDamage = 0;
   int RocketDamage = 0;
   // The last aim point.
-  ::platform::Vec3 EnemyPosition{0.0f};
+  pf::Vec3 EnemyPosition{0.0f};
   TowerAttackType _TowerAttackType = TowerAttackType::SingleBullet;
   // What a merge of two towers of this level produces.
-  const ::platform::ObjectTemplate* NextTower = nullptr;
+  const pf::ObjectTemplate* NextTower = nullptr;
   // The turning top; its first child is the gun head thrown off when the level is lost.
-  ::platform::Ref<::platform::SceneObject> MainTower;
-  const ::platform::ObjectTemplate* SpawnEffect = nullptr;
-  ::platform::Ref<::platform::SceneObject> SpawnEffectPossition;
-  const ::platform::ObjectTemplate* Bullet = nullptr;
-  const ::platform::ObjectTemplate* Rocket = nullptr;
-  ::platform::Ref<::platform::SceneObject> BulletSpawnPosition1;
-  ::platform::Ref<::platform::SceneObject> BulletSpawnPosition2;
-  ::platform::Ref<::platform::SceneObject> RocketSpawnPosition1;
-  ::platform::Ref<::platform::SceneObject> RocketSpawnPosition2;
-  ::platform::Ref<BulletPool> _BulletPool;
-  ::platform::Ref<TowerManager> _TowerManager;
-  ::platform::Ref<EnemyManager> _EnemyManager;
+  pf::Ref<pf::SceneObject> MainTower;
+  const pf::ObjectTemplate* SpawnEffect = nullptr;
+  pf::Ref<pf::SceneObject> SpawnEffectPossition;
+  const pf::ObjectTemplate* Bullet = nullptr;
+  const pf::ObjectTemplate* Rocket = nullptr;
+  pf::Ref<pf::SceneObject> BulletSpawnPosition1;
+  pf::Ref<pf::SceneObject> BulletSpawnPosition2;
+  pf::Ref<pf::SceneObject> RocketSpawnPosition1;
+  pf::Ref<pf::SceneObject> RocketSpawnPosition2;
+  pf::Ref<BulletPool> _BulletPool;
+  pf::Ref<TowerManager> _TowerManager;
+  pf::Ref<EnemyManager> _EnemyManager;
   // Highlight on and off; designers bind the visuals.
-  ::platform::SignalList OnSelect;
-  ::platform::SignalList OnDeselect;
-  ::platform::Ref<::platform::Text> TowerLevelText;
+  pf::SignalList OnSelect;
+  pf::SignalList OnDeselect;
+  pf::Ref<pf::Text> TowerLevelText;
   // The tower's unique number; a newer tower has a higher one.
   int Index = 0;
   const TowerStats* towerStats = nullptr;
   // What one shot does: the sound operations, then the firing operation.
-  ::platform::Callback<> Fire;
-  // The platform this tower stands on. (The member shadows the engine's namespace inside Tower,
-  // hence ::platform throughout.)
-  ::platform::Ref<Platform> platform;
+  pf::Callback<> Fire;
+  // The platform this tower stands on.
+  pf::Ref<Platform> platform;
   // Set when the level is lost; stops aiming and firing.
   bool Fail = false;
   // Scaled seconds accumulated towards the next shot.
   float Timer = 0.0f;
-  ::platform::RoutineHandle RecoilAnimation;
-  const ::platform::AnimCurve* BounceCurve = nullptr;
-  const ::platform::AnimCurve* BouncePlace = nullptr;
-  const ::platform::AnimCurve* GunRecoilCurve = nullptr;
-  ::platform::RoutineHandle BounceplaceAnimation;
+  pf::RoutineHandle RecoilAnimation;
+  const pf::AnimCurve* BounceCurve = nullptr;
+  const pf::AnimCurve* BouncePlace = nullptr;
+  const pf::AnimCurve* GunRecoilCurve = nullptr;
+  pf::RoutineHandle BounceplaceAnimation;
   // The part that recoils, between its two local positions.
-  ::platform::Ref<::platform::SceneObject> Gun;
-  ::platform::Vec3 GunStartPosition{0.0f};
-  ::platform::Vec3 GunRecoilPosition{0.0f};
+  pf::Ref<pf::SceneObject> Gun;
+  pf::Vec3 GunStartPosition{0.0f};
+  pf::Vec3 GunRecoilPosition{0.0f};
 
   void OnCreate() override;
   void OnStart() override;
@@ -99,15 +101,12 @@ class Tower : public ::platform::Behaviour {
   void FireTwoBullet();
   void FireRocket();
   void FireRocketPlusBullet();
-  void FireBullet(::platform::SceneObject* positionToStawn, BulletType bulletType);
+  void FireBullet(pf::SceneObject* positionToStawn, BulletType bulletType);
 
-  ::platform::Routine SpawnAnimation(::platform::Vec3 origin, ::platform::Vec3 target,
-                                     float duration);
-  ::platform::Routine PlaceAnimator(::platform::Vec3 origin, ::platform::Vec3 target,
-                                    float duration);
-  ::platform::Routine RecoilGunAnimation(::platform::Ref<::platform::SceneObject> gun,
-                                         ::platform::Vec3 localOrigin, ::platform::Vec3 localTarget,
-                                         float duration);
+  pf::Routine SpawnAnimation(pf::Vec3 origin, pf::Vec3 target, float duration);
+  pf::Routine PlaceAnimator(pf::Vec3 origin, pf::Vec3 target, float duration);
+  pf::Routine RecoilGunAnimation(pf::Ref<pf::SceneObject> gun, pf::Vec3 localOrigin,
+                                 pf::Vec3 localTarget, float duration);
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 // The game's own rules on loaded content, refused at load with the file, the object and the
-// field: layouts and tower templates that name one each, a tower's stats, the wave's enemy and
-// ten levels of stats, a gun-shot clip.
+// field: layouts and tower templates that name one each, a tower's stats and the projectiles its
+// attack fires, the wave's enemy and ten levels of stats, a gun-shot clip.
 
 #include "platform/content/content_library.h"
 #include "platform/storage/file_io.h"
@@ -27,9 +27,20 @@ TEST(GameContent, WhatTheGameNeedsOfItsDesignersData) {
        "content/scenes/Main.json: Chooser: Levels.Lvls[1]: no layout named"},
       {"a null tower", R"({"type": "TowerManager", "TowerTemplates": [null, "layout"]})",
        "content/scenes/Main.json: Chooser: TowerManager.TowerTemplates[0]: no template named"},
-      {"a tower with stats", R"({"type": "Tower", "towerStats": "s"})", ""},
+      {"a tower with stats", R"({"type": "Tower", "towerStats": "s", "Bullet": "layout"})", ""},
       {"a tower without stats", R"({"type": "Tower"})",
        "Chooser: Tower.towerStats: needs the stats of the tower's level"},
+      {"a gun without its bullet", R"({"type": "Tower", "towerStats": "s"})",
+       "Chooser: Tower.Bullet: a SingleBullet tower needs a bullet template"},
+      {"a rocket launcher without its rocket",
+       R"({"type": "Tower", "towerStats": "s", "_TowerAttackType": "Rocket", "Bullet": "layout"})",
+       "Chooser: Tower.Rocket: a Rocket tower needs a rocket template"},
+      {"rockets and a gun, the rocket missing",
+       R"({"type": "Tower", "towerStats": "s", "_TowerAttackType": "RockerPlusBullet",
+           "Bullet": "layout"})",
+       "Chooser: Tower.Rocket: a RockerPlusBullet tower needs a rocket template"},
+      {"a laser needs neither",
+       R"({"type": "Tower", "towerStats": "s", "_TowerAttackType": "Laser"})", ""},
       {"a wave without an enemy", R"({"type": "EnemySpawner"})",
        "Chooser: EnemySpawner.Enemy: needs the template of the wave's enemies"},
       {"a wave short of stats",
