@@ -16,6 +16,8 @@
 #include "platform/physics/sphere_collider.h"
 #include "tests/game/board_fixture.h"
 
+#include <gtest/gtest.h>
+
 namespace kelvarra::test {
 
 struct CombatFixture {
@@ -121,6 +123,15 @@ struct CombatFixture {
   std::vector<std::unique_ptr<game::TowerStats>> stats;
   std::vector<std::unique_ptr<game::TowerStats>> ownStats;
   std::vector<std::unique_ptr<platform::AudioClip>> clips;
+};
+
+// A started two-platform board with projectiles, enemies and a sound player.
+class Combat : public testing::Test {
+ protected:
+  Combat() : board(world, 2), combat(world) { world.Step(); }
+  GameWorld world;
+  BoardFixture board;
+  CombatFixture combat;
 };
 
 }  // namespace kelvarra::test

@@ -1,18 +1,17 @@
-#include "game/flow/keys.h"
-#include "game/flow/level.h"
-#include "game/flow/levels.h"
-#include "game/flow/load_game.h"
 #include "game/flow/ui.h"
+
+#include "game/flow/keys.h"
+#include "game/flow/levels.h"
 #include "platform/audio/audio.h"
-#include "platform/render/render_settings.h"
+#include "platform/services/analytics.h"
 #include "platform/services/haptics.h"
-#include "platform/ui/image.h"
-#include "platform/ui/sprite.h"
-#include "tests/support/game_world.h"
+#include "platform/storage/file_io.h"
+#include "tests/game/board_fixture.h"
+#include "tests/game/flow/controller_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <sstream>
 
 namespace kelvarra::test {
 namespace {
@@ -21,130 +20,6 @@ using namespace game;
 using platform::CodeTemplate;
 using platform::Scene;
 using platform::SceneObject;
-
-TEST(LoadGame, FirstStartGoesToTheTutorialEveryLaterOneToTheMainScene) {
-  const struct {
-    std::optional<int> launch;
-    const char* scene;
-    int launchAfter;
-  } cases[] = {{std::nullopt, "KelvarraTutorial", 1}, {1, "Kelvarra", 1}, {7, "Kelvarra", 7}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.scene);
-    GameWorld world;
-    if (c.launch) world.Prefs().SetInt(keys::kLaunch, *c.launch);
-    world.Create("Boot").Add<LoadGame>();
-    EXPECT_EQ(world.engine.RequestedScene(), std::optional<std::string>(c.scene));
-    EXPECT_EQ(world.Prefs().GetInt(keys::kLaunch, -1), c.launchAfter);
-  }
-}
-
-class LevelChoice : public testing::Test {
- protected:
-  LevelChoice() {
-    for (int i = 1; i <= 3; ++i) {
-      layouts.push_back(std::make_unique<CodeTemplate>(
-          "layout" + std::to_string(i), [i](Scene& scene, SceneObject* parent) {
-            SceneObject& root = scene.CreateObject("Layout" + std::to_string(i), parent);
-            root.Add<Level>().color = {0.1f * i, 0.0f, 0.0f, 1.0f};
-            return &root;
-          }));
-    }
-  }
-  // Loads a scene with a level chooser and returns the name of the layout it placed.
-  std::string Choose(GameWorld& world, bool reset = false) {
-    Scene::CreationBatch batch(world.Scene());
-    auto& levels = world.Create("Levels").Add<Levels>();
-    levels.Reset = reset;
-    levels.SpawnPosition = {0, 0, 5};
-    for (auto& layout : layouts)
-      levels.Lvls.push_back(layout.get());
-    return {};
-  }
-  std::string Placed(GameWorld& world) {
-    world.Step();
-    for (int i = 1; i <= 3; ++i) {
-      if (auto* o = world.Scene().FindObject("Layout" + std::to_string(i))) {
-        EXPECT_FLOAT_EQ(o->Position().z, 5.0f);
-        return o->Name();
-      }
-    }
-    return "none";
-  }
-  std::vector<std::unique_ptr<CodeTemplate>> layouts;
-};
-
-TEST_F(LevelChoice, CurrentLevelPicksTheLayoutAndWrapsPastTheLast) {
-  const struct {
-    std::optional<int> current;
-    const char* layout;
-    int stored;
-  } cases[] = {
-      {std::nullopt, "Layout1", -1}, {1, "Layout1", 1}, {3, "Layout3", 3}, {4, "Layout1", 1}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.layout);
-    GameWorld world;
-    if (c.current) world.Prefs().SetInt(keys::kCurrentLevel, *c.current);
-    Choose(world);
-    EXPECT_EQ(Placed(world), c.layout);
-    EXPECT_EQ(world.Prefs().GetInt(keys::kCurrentLevel, -1), c.stored);
-  }
-}
-
-TEST_F(LevelChoice, ResetEmptiesTheStoreAndStartsAtBossLevelFive) {
-  GameWorld world;
-  world.Prefs().SetInt(keys::kLaunch, 1);
-  world.Prefs().SetInt(keys::kCurrentLevel, 3);
-  world.Prefs().SetInt(keys::kCoins, 99);
-  Choose(world, /*reset=*/true);
-  EXPECT_EQ(Placed(world), "Layout1");
-  EXPECT_FALSE(world.Prefs().HasKey(keys::kLaunch));
-  EXPECT_FALSE(world.Prefs().HasKey(keys::kCoins));
-  EXPECT_EQ(world.Prefs().GetInt(keys::kCurrentLevel, 0), 1);
-  EXPECT_EQ(world.Prefs().GetInt(keys::kLevel, 0), 5);
-  EXPECT_EQ(world.Prefs().GetInt(keys::kBossLevel, 0), 5);
-}
-
-TEST_F(LevelChoice, TheLayoutSetsTheFogColour) {
-  GameWorld world;
-  world.Prefs().SetInt(keys::kCurrentLevel, 2);
-  Choose(world);
-  world.Step(2);
-  EXPECT_FLOAT_EQ(world.Scene().System<platform::RenderSettings>().fogColor.r, 0.2f);
-}
-
-// A controller with the two settings buttons and their sprites.
-struct Controller {
-  explicit Controller(GameWorld& world, bool tutorial = false) {
-    Scene::CreationBatch batch(world.Scene());
-    ui = &world.Create("Controller").Add<UI>();
-    ui->Tutorial = tutorial;
-    ui->SoundButtonImage = &world.Create("Sound").Add<platform::Image>();
-    ui->VibrationButtonImage = &world.Create("Vibration").Add<platform::Image>();
-    ui->SoundOnSprite = &soundOn;
-    ui->SoundOffSprite = &soundOff;
-    ui->VibrationOnSprite = &vibrationOn;
-    ui->VibrationOffSprite = &vibrationOff;
-  }
-  UI* ui;
-  platform::Sprite soundOn{"sound_on"}, soundOff{"sound_off"};
-  platform::Sprite vibrationOn{"vibration_on"}, vibrationOff{"vibration_off"};
-};
-
-// A reset empties the store before the controller's start-up writes its keys, so the first
-// purchase finds the coins the label shows.
-TEST_F(LevelChoice, ResetComesBeforeTheControllersStartUp) {
-  GameWorld world;
-  world.Prefs().SetInt(keys::kCoins, 99);
-  world.Prefs().SetInt(keys::kTowerSpawnCost, 30);
-  world.Prefs().SetInt(keys::kSound, 0);
-  Controller controller(world);
-  Choose(world, /*reset=*/true);
-  EXPECT_EQ(Placed(world), "Layout1");
-  EXPECT_EQ(world.Prefs().GetInt(keys::kCoins, -1), 20);
-  EXPECT_EQ(world.Prefs().GetInt(keys::kTowerSpawnCost, -1), 20);
-  EXPECT_EQ(world.Prefs().GetInt(keys::kSound, -1), 1);
-  EXPECT_EQ(world.Prefs().GetInt(keys::kBossLevel, 0), 5);
-}
 
 TEST(GameController, StartUpAddsCoinsAndShowsTheStoredSettings) {
   const struct {
@@ -265,6 +140,93 @@ TEST(GameController, SubscriptionsComeBeforeEveryStartAndStartGameAfterThemAll) 
   EXPECT_EQ(early->gameStarts, 1);
   ASSERT_NE(fromLayout, nullptr);
   EXPECT_EQ(fromLayout->gameStarts, 1);
+}
+
+// The progression events written so far, as "status name" lines.
+std::vector<std::string> Progressions(GameWorld& world) {
+  world.engine.Service<platform::Analytics>().Flush();
+  std::vector<std::string> events;
+  std::istringstream lines(platform::ReadFile(world.dataDir / "analytics.jsonl").value_or(""));
+  for (std::string line; std::getline(lines, line);) {
+    const auto status = line.find("\"status\":\"");
+    const auto name = line.find("\"progression\":\"");
+    if (status == std::string::npos || name == std::string::npos) continue;
+    const auto statusEnd = line.find('"', status + 10);
+    const auto nameEnd = line.find('"', name + 15);
+    events.push_back(line.substr(status + 10, statusEnd - status - 10) + " " +
+                     line.substr(name + 15, nameEnd - name - 15));
+  }
+  return events;
+}
+
+class LevelEnd : public testing::Test {
+ protected:
+  LevelEnd() : board(world) {
+    victories = board.ui->OnVictoryEvent.AddListener([this] { signals.push_back("victory"); });
+    fails = board.ui->OnFailEvent.AddListener([this] { signals.push_back("fail"); });
+    world.Step();
+  }
+  int Key(const char* key, int missing = -1) { return world.Prefs().GetInt(key, missing); }
+
+  GameWorld world;
+  BoardFixture board;
+  std::vector<std::string> signals;
+  platform::Subscription victories;
+  platform::Subscription fails;
+};
+
+TEST_F(LevelEnd, VictoryCountsTheLevelSavesShowsAndSignals) {
+  world.Prefs().SetInt(keys::kLevel, 3);
+  world.Prefs().SetInt(keys::kBossLevel, 2);
+  board.PlaceTower(2, 4);
+  board.ui->Victory();
+  EXPECT_EQ(Key(keys::kLevel), 4);
+  EXPECT_EQ(Key(keys::kBossLevel), 3);
+  EXPECT_TRUE(board.ui->isVictory);
+  EXPECT_TRUE(board.ui->VictoryCanvas->ActiveSelf());
+  EXPECT_EQ(signals, (std::vector<std::string>{"victory", "fail"}));
+  const auto saved = platform::ReadFile(world.dataDir / "Save.txt");
+  ASSERT_TRUE(saved);
+  EXPECT_NE(saved->find("{\"PlaceIndex\":2,\"Towerlevel\":4}"), std::string::npos);
+  EXPECT_EQ(Progressions(world), (std::vector<std::string>{"start Level 1", "complete Level 3"}));
+}
+
+TEST_F(LevelEnd, FailTakesFortyPercentOffTheEnemyHealthClamped) {
+  const struct {
+    std::optional<int> stored;
+    int expected;
+  } cases[] = {{100, 60}, {45, 27}, {30, 20}, {std::nullopt, 20}, {500000, 100000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    if (c.stored) {
+      world.Prefs().SetInt(keys::kEnemyHeath, *c.stored);
+    } else {
+      world.Prefs().DeleteAll();
+    }
+    board.ui->Fail();
+    EXPECT_EQ(Key(keys::kEnemyHeath), c.expected);
+  }
+  EXPECT_TRUE(board.ui->isFail);
+  EXPECT_TRUE(board.ui->FailCanvas->ActiveSelf());
+}
+
+TEST_F(LevelEnd, RepeatedFailsRepeatTheirEffectsButReportOnce) {
+  world.Prefs().SetInt(keys::kEnemyHeath, 1000);
+  int onFail = 0;
+  const platform::Subscription counting = board.ui->OnFail.Subscribe([&] { ++onFail; });
+  std::vector<int> health;
+  for (int i = 0; i < 3; ++i) {
+    board.ui->Fail();
+    health.push_back(Key(keys::kEnemyHeath));
+  }
+  EXPECT_EQ(health, (std::vector<int>{600, 360, 216}));
+  EXPECT_EQ(onFail, 3);
+  EXPECT_EQ(signals, (std::vector<std::string>{"fail", "fail", "fail"}));
+  // A victory after the failure still counts but reports nothing.
+  board.ui->Victory();
+  EXPECT_EQ(Key(keys::kLevel), 2);
+  EXPECT_TRUE(board.ui->VictoryCanvas->ActiveSelf());
+  EXPECT_EQ(Progressions(world), (std::vector<std::string>{"start Level 1", "fail Level 1"}));
 }
 
 }  // namespace
