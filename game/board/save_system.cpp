@@ -22,6 +22,9 @@ void SaveSystem::OnStart() {
 }
 
 void SaveSystem::OnAppQuit() {
+  // Before its start nothing has been restored yet: a save now would write an empty board over
+  // the player's (a quit before the level's first frame, or in the frame after a reload).
+  if (!Started()) return;
   SaveData();
 }
 

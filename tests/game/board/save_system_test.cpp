@@ -137,5 +137,16 @@ TEST(SaveFile, QuitSavesAndAReloadBringsTheSameTowersBack) {
   EXPECT_EQ(board.Levels(), expected);
 }
 
+TEST(SaveFile, AQuitBeforeTheFirstFrameKeepsTheBoard) {
+  GameWorld world;
+  const std::string board = Fixture("six_platforms.txt");
+  ASSERT_TRUE(platform::WriteFileAtomic(SavePath(world), board));
+  {
+    BoardFixture fixture(world, 6);
+    world.engine.AppQuit();
+  }
+  EXPECT_EQ(platform::ReadFile(SavePath(world)), board);
+}
+
 }  // namespace
 }  // namespace kelvarra::test
