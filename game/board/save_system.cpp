@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/storage/file_io.h"
 
 namespace game {
 
@@ -50,8 +51,19 @@ void SaveSystem::SaveData() {
     }
     platformsData.PlatformTower.push_back(place);
   }
+  const std::filesystem::path path = SavePath();
+  if (restoreEndedEarly_) {
+    // What the restore could not use is not a good previous version: it is kept aside whole,
+    // for a player or a fix to recover, before the new board replaces it.
+    restoreEndedEarly_ = false;
+    if (platform::FileExists(path)) {
+      if (const auto aside = platform::KeepAside(path)) {
+        platform::log::Warn("{}: only partly restored; kept as {}", path.string(), aside->string());
+      }
+    }
+  }
   // A failed write leaves the old file; the caller goes on.
-  WriteBoardFile(SavePath(), platformsData);
+  WriteBoardFile(path, platformsData);
 }
 
 void SaveSystem::LoadData() {
@@ -74,6 +86,7 @@ void SaveSystem::LoadData() {
     if (!knownLevel || !knownPlace) {
       platform::log::Warn("{}: restore ended at entry {} (level {}, place {})", path.string(), i,
                           place.Towerlevel, place.PlaceIndex);
+      restoreEndedEarly_ = true;
       return;
     }
     const platform::SceneObject& at = platforms[place.PlaceIndex]->Object();

@@ -37,6 +37,10 @@ class SaveSystem : public platform::Behaviour {
 
   // The data directory's Save.txt.
   std::filesystem::path SavePath() const;
+
+ private:
+  // The last restore stopped at an entry it could not use; the next save keeps the file aside.
+  bool restoreEndedEarly_ = false;
 };
 
 }  // namespace game

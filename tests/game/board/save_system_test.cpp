@@ -1,5 +1,6 @@
 #include "tests/game/board_fixture.h"
 
+#include "platform/core/log.h"
 #include "platform/storage/file_io.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,68 @@ TEST(SaveFile, QuitSavesAndAReloadBringsTheSameTowersBack) {
   expected[5] = 7;
   expected[11] = 1;
   EXPECT_EQ(board.Levels(), expected);
+}
+
+// The files of the data directory whose names start with `prefix`, with their contents.
+std::vector<std::string> FilesStartingWith(GameWorld& world, const std::string& prefix) {
+  std::vector<std::string> contents;
+  for (const auto& entry : std::filesystem::directory_iterator(world.dataDir.Path())) {
+    if (entry.path().filename().string().starts_with(prefix)) {
+      contents.push_back(platform::ReadFile(entry.path()).value_or("?"));
+    }
+  }
+  return contents;
+}
+
+TEST(SaveFile, ADamagedNewestFileRestoresThePreviousVersion) {
+  GameWorld world;
+  std::string first;
+  std::string second;
+  {
+    BoardFixture board(world, 6);
+    world.Step();
+    board.PlaceTower(0, 2);
+    world.Step();
+    SaveSystem::instance->SaveData();
+    first = platform::ReadFile(SavePath(world)).value();
+    board.PlaceTower(3, 4);
+    world.Step();
+    SaveSystem::instance->SaveData();
+    second = platform::ReadFile(SavePath(world)).value();
+  }
+  ASSERT_NE(first, second);
+  EXPECT_EQ(platform::ReadFile(world.dataDir / "Save.txt.previous"), first);
+
+  const std::string truncated = second.substr(0, second.size() - 1);
+  ASSERT_TRUE(platform::WriteFileAtomic(SavePath(world), truncated));
+  platform::log::Capture log;
+  BoardFixture board(world, 6);
+  world.Step();
+  EXPECT_EQ(board.Levels(), (std::vector<int>{2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(platform::ReadFile(SavePath(world)), first) << "the previous version is back in place";
+  EXPECT_EQ(FilesStartingWith(world, "Save.txt.unreadable-"), std::vector<std::string>{truncated});
+  int warnings = 0;
+  for (const std::string& line : log.Lines())
+    warnings += line.find("previous version") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST(SaveFile, APartlyRestoredFileIsKeptAsideBeforeTheNextSave) {
+  GameWorld world;
+  const std::string bad =
+      "{\"PlatformTower\":[{\"PlaceIndex\":0,\"Towerlevel\":2},{\"PlaceIndex\":1,"
+      "\"Towerlevel\":11}]}";
+  ASSERT_TRUE(platform::WriteFileAtomic(SavePath(world), bad));
+  BoardFixture board(world, 4);
+  world.Step();
+  EXPECT_EQ(platform::ReadFile(SavePath(world)), bad) << "nothing moves before a save";
+  SaveSystem::instance->SaveData();
+  EXPECT_EQ(FilesStartingWith(world, "Save.txt.unreadable-"), std::vector<std::string>{bad});
+  EXPECT_FALSE(platform::FileExists(world.dataDir / "Save.txt.previous"));
+  EXPECT_EQ(platform::ReadFile(SavePath(world)),
+            "{\"PlatformTower\":[{\"PlaceIndex\":0,\"Towerlevel\":2},{\"PlaceIndex\":1,"
+            "\"Towerlevel\":-1},{\"PlaceIndex\":2,\"Towerlevel\":-1},{\"PlaceIndex\":3,"
+            "\"Towerlevel\":-1}]}");
 }
 
 TEST(SaveFile, AQuitBeforeTheFirstFrameKeepsTheBoard) {
