@@ -1,6 +1,7 @@
 #include "game/board/tower.h"
 
 #include "game/board/platform.h"
+#include "game/board/save_system.h"
 #include "game/board/tower_manager.h"
 #include "game/enemies/bullet.h"
 #include "game/enemies/bullet_pool.h"
@@ -16,6 +17,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/services/haptics.h"
 
 #include <algorithm>
 #include <functional>
@@ -173,6 +175,24 @@ void Tower::FireBullet(pf::SceneObject* positionToStawn, BulletType bulletType) 
   object.SetActive(true);
 }
 
+void Tower::TowerLevelUP() {
+  if (!NextTower) return;
+  UI* ui = UI::instance.Get();
+  if (ui && ui->tasks) ui->tasks->OnTowerUpgrade.Invoke(TaskType::UpgradeTower, 1);
+  pf::Scene& scene = GetScene();
+  pf::SceneObject& object = Object();
+  scene.Instantiate(*NextTower, object.Position(), object.Rotation(), object.Parent());
+  if (SpawnEffect && SpawnEffectPossition) {
+    scene.Instantiate(*SpawnEffect, SpawnEffectPossition->Position(), {1.0f, 0.0f, 0.0f, 0.0f});
+  }
+  // Detached first, so that neither the save below nor this tower's destruction counts it on
+  // the platform, and its destruction leaves the platform's colour to the new tower.
+  object.Detach();
+  if (SaveSystem::instance) SaveSystem::instance->SaveData();
+  GetEngine().Service<pf::Haptics>().LightImpact();
+  scene.Destroy(object);
+}
+
 void Tower::ResetPlatformColor() {
   platform = Object().GetInParent<Platform>();
   if (platform) platform->ChangeColor(0);
@@ -290,6 +310,7 @@ KELVARRA_REGISTER_TYPE(Tower) {
   t.Field("Gun", &Tower::Gun);
   t.Field("GunStartPosition", &Tower::GunStartPosition);
   t.Field("GunRecoilPosition", &Tower::GunRecoilPosition);
+  t.Operation("TowerLevelUP", &Tower::TowerLevelUP);
   t.Operation("SatartAnimationBounce", &Tower::SatartAnimationBounce);
   t.Operation("ResetPlatformColor", &Tower::ResetPlatformColor);
   t.Operation("OnFail", &Tower::OnFail);

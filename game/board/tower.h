@@ -84,6 +84,9 @@ class Tower : public pf::Behaviour {
   void OnFrame() override;
   void OnDestroy() override;
 
+  // The merge result: the next-level tower on this tower's platform, which this tower then
+  // leaves. Called after the partner has been destroyed; the highest level changes nothing.
+  void TowerLevelUP();
   // The hop played when the tower is put on a platform.
   void SatartAnimationBounce();
   // Gives the platform under the tower its empty colour.

@@ -83,6 +83,20 @@ void TowerManager::DeselectAll() {
   }
 }
 
+bool TowerManager::CanUpgrade(Tower& tower) {
+  if (!tower.NextTower) return false;
+  for (const auto& entry : Towers) {
+    Tower* partner = entry.Get();
+    // A tower whose destruction is pending has already left the board.
+    if (!partner || partner->Object().Destroying()) continue;
+    if (partner->TowerLevel != tower.TowerLevel || partner->Index == tower.Index) continue;
+    GetScene().Destroy(partner->Object());
+    tower.TowerLevelUP();
+    return true;
+  }
+  return false;
+}
+
 platform::Routine TowerManager::ChangeBonusPlace() {
   // Two survivors are needed; with fewer than three candidates there is nothing to choose.
   if (BonusPosition.size() < 3) co_return;

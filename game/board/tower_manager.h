@@ -37,6 +37,10 @@ class TowerManager : public platform::Behaviour {
   // Highlights every tower of `tower`'s level; clears all highlights.
   void SelectSimilarTowers(Tower& tower);
   void DeselectAll();
+  // Merges `tower` with the first other tower of its level in the register, which is destroyed,
+  // the result standing on `tower`'s platform; false, changing nothing, when there is none (or
+  // the level is the highest).
+  bool CanUpgrade(Tower& tower);
 
   // Marks two random positions as bonus platforms, one candidate removed per frame.
   platform::Routine ChangeBonusPlace();
