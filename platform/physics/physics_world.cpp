@@ -4,8 +4,10 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/bounds_pairs.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/collider_entry.h"
 #include "platform/physics/contact_pairs.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/shape_core.h"
 #include "platform/physics/shape_ray.h"
 #include "platform/physics/shape_sweep.h"
 
@@ -22,35 +24,10 @@ namespace platform {
 
 namespace {
 
-// Collision groups. A kinematic solid collider's mask leaves out other kinematic solids: nothing
-// is reported between them, and the static scenery never pairs with itself.
-constexpr int kKinematicSolid = 1 << 0;
-constexpr int kKinematicTrigger = 1 << 1;
-constexpr int kBodySolid = 1 << 2;
-constexpr int kBodyTrigger = 1 << 3;
-constexpr int kTriggers = kKinematicTrigger | kBodyTrigger;
-constexpr int kEverything = kKinematicSolid | kTriggers | kBodySolid;
-
 constexpr float kSubstepSeconds = 1.0f / 60.0f;
 constexpr int kMaxSubsteps = 8;
-// Shapes never shrink below this half-extent, so that a zero scale leaves a valid shape.
-constexpr float kMinExtent = 1e-3f;
-constexpr float kMinMass = 1e-3f;
 // A slight spin damping, so that a thrown body's tumbling dies down eventually.
 constexpr float kAngularDamping = 0.05f;
-
-btVector3 ToBt(Vec3 v) {
-  return {v.x, v.y, v.z};
-}
-btQuaternion ToBt(Quat q) {
-  return {q.x, q.y, q.z, q.w};
-}
-Vec3 FromBt(const btVector3& v) {
-  return {v.x(), v.y(), v.z()};
-}
-Quat FromBt(const btQuaternion& q) {
-  return Quat(q.w(), q.x(), q.y(), q.z());
-}
 
 using PairKind = ContactPairs::Kind;
 
@@ -62,82 +39,6 @@ bool Contains(const btVector3& low, const btVector3& high, const btVector3& inne
               const btVector3& innerHigh) {
   return low.x() <= innerLow.x() && low.y() <= innerLow.y() && low.z() <= innerLow.z() &&
          high.x() >= innerHigh.x() && high.y() >= innerHigh.y() && high.z() >= innerHigh.z();
-}
-
-// `value`, raised to `floor` when below it or not a number.
-float AtLeast(float value, float floor) {
-  return value >= floor ? value : floor;
-}
-
-}  // namespace
-
-// A collider's shape in world units, what its Bullet shape is built from.
-struct ScaledShape {
-  ColliderShape::Kind kind = ColliderShape::Kind::kBox;
-  // Box: half extents. Sphere: the radius in x. Capsule: the radius in x, the distance between
-  // the caps' centres in y.
-  Vec3 extents{0.0f};
-  Vec3 offset{0.0f};  // the collider's centre, scaled, in the object's rotated frame
-  bool operator==(const ScaledShape&) const = default;
-
-  float SmallestHalfExtent() const {
-    return kind == ColliderShape::Kind::kBox ? std::min({extents.x, extents.y, extents.z})
-                                             : extents.x;
-  }
-};
-
-// The world's record of a collider while it is in the world.
-struct ColliderEntry {
-  Collider* collider = nullptr;
-  size_t index = 0;  // in Impl::entries, or in Impl::spares while out of the world
-  ScaledShape shape;
-  std::unique_ptr<btConvexShape> btShape;
-  std::unique_ptr<btCollisionObject> object;  // a btRigidBody while a body moves it
-  RigidBody* body = nullptr;
-  bool trigger = false;
-  // Placement at the last collision detection; the start of the next sweep.
-  btTransform stepStart;
-  // The object's placement as read back after the body's was written to it.
-  Vec3 writtenPosition{0.0f};
-  Quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  float mass = 0.0f;
-  bool gravity = true;
-  // Built since the last collision detection: it must take part in the next one.
-  bool fresh = true;
-  // Moved farther than its smallest half-extent since the last step: its path is swept.
-  bool sweeps = false;
-  // The bounds last given to the broadphase, while they are ours (see GatherBounds).
-  bool given = false;
-  btVector3 givenLow{0, 0, 0};
-  btVector3 givenHigh{0, 0, 0};
-  // Bullet's contact breaking threshold for the shape alone.
-  float breakingThreshold = 0.0f;
-
-  // Whether the pair pass sweeps it (a kinematic sphere), rather than a query of its own.
-  bool SweepsInPairs() const {
-    return sweeps && !body && shape.kind == ColliderShape::Kind::kSphere;
-  }
-
-  int Group() const {
-    if (body) return trigger ? kBodyTrigger : kBodySolid;
-    return trigger ? kKinematicTrigger : kKinematicSolid;
-  }
-  int Mask() const { return trigger || body ? kEverything : kTriggers | kBodySolid; }
-  btRigidBody* Body() const { return btRigidBody::upcast(object.get()); }
-};
-
-namespace {
-
-ColliderEntry* EntryOf(const btCollisionObject* object) {
-  return object ? static_cast<ColliderEntry*>(object->getUserPointer()) : nullptr;
-}
-ColliderEntry* EntryOf(const btBroadphaseProxy* proxy) {
-  return EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-}
-
-// Whether queries and new events may see the entry's collider.
-bool Visible(const ColliderEntry& entry) {
-  return !entry.collider->Object().Destroying();
 }
 
 ScaledShape ScaleShape(const Collider& collider, Vec3 lossyScale) {
@@ -195,12 +96,6 @@ float ReachInBox(Vec3 origin, Vec3 direction, Vec3 low, Vec3 high) {
     leave = std::min(leave, far);
   }
   return enter <= leave ? leave : -1.0f;
-}
-
-// Where the collision object of a collider stands: the object's placement moved by the centre.
-btTransform PlaceShape(const SceneObject& object, const ScaledShape& shape) {
-  const Quat rotation = object.Rotation();
-  return btTransform(ToBt(rotation), ToBt(object.Position() + rotation * shape.offset));
 }
 
 // Keeps colliders of the same object from pairing, on top of the group and mask test. Pairs of
@@ -275,80 +170,6 @@ struct RayCallback : btBroadphaseRayCallback {
   uint32_t excludedLayers;
   std::optional<RayHit> nearest;
 };
-
-float Square(float value) {
-  return value * value;
-}
-
-// A shape as Bullet sees it: a core (a point, a segment or a box) grown by a radius. A box's
-// radius is its margin, which rounds its edges.
-struct Core {
-  enum class Kind { kPoint, kSegment, kBox };
-  Kind kind = Kind::kPoint;
-  Vec3 a{0.0f};  // the point, the segment's start or the box's centre
-  Vec3 b{0.0f};  // the segment's end
-  btMatrix3x3 basis = btMatrix3x3::getIdentity();  // the box's axes
-  Vec3 half{0.0f};                                 // the box core's half extents
-  float radius = 0.0f;
-};
-
-Core CoreOf(const ColliderEntry& entry) {
-  const btTransform& placement = entry.object->getWorldTransform();
-  Core core;
-  core.a = FromBt(placement.getOrigin());
-  switch (entry.shape.kind) {
-    case ColliderShape::Kind::kSphere:
-      core.radius = entry.shape.extents.x;
-      break;
-    case ColliderShape::Kind::kCapsule: {
-      const Vec3 axis = FromBt(placement.getBasis().getColumn(1)) * (0.5f * entry.shape.extents.y);
-      core.kind = Core::Kind::kSegment;
-      core.b = core.a + axis;
-      core.a -= axis;
-      core.radius = entry.shape.extents.x;
-      break;
-    }
-    case ColliderShape::Kind::kBox: {
-      const auto& box = static_cast<const btBoxShape&>(*entry.btShape);
-      core.kind = Core::Kind::kBox;
-      core.basis = placement.getBasis();
-      core.half = glm::abs(FromBt(box.getHalfExtentsWithoutMargin()));
-      core.radius = box.getMargin();
-      break;
-    }
-  }
-  return core;
-}
-
-// The squared distance between two cores; nothing for two boxes.
-std::optional<float> CoreDistance2(const Core& p, const Core& q) {
-  if (p.kind == Core::Kind::kBox) {
-    if (q.kind == Core::Kind::kBox) return std::nullopt;
-    return CoreDistance2(q, p);
-  }
-  const Vec3 end = p.kind == Core::Kind::kSegment ? p.b : p.a;
-  switch (q.kind) {
-    case Core::Kind::kPoint:
-      return SegmentPointDistance2(p.a, end, q.a);
-    case Core::Kind::kSegment:
-      return SegmentSegmentDistance2(p.a, end, q.a, q.b);
-    case Core::Kind::kBox: {
-      const btMatrix3x3 inverse = q.basis.transpose();
-      return SegmentBoxDistance2(FromBt(inverse * ToBt(p.a - q.a)),
-                                 FromBt(inverse * ToBt(end - q.a)), q.half);
-    }
-  }
-  return std::nullopt;
-}
-
-// Whether a sphere of `radius` moving from `from` to `to` touches the shape of `core`.
-bool SphereSweepTouches(Vec3 from, Vec3 to, float radius, const Core& core) {
-  Core path;
-  path.kind = Core::Kind::kSegment;
-  path.a = from;
-  path.b = to;
-  return *CoreDistance2(path, core) <= Square(radius + core.radius);
-}
 
 }  // namespace
 
@@ -508,16 +329,6 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   }
   ColliderEntry& self;
   ContactPairs& pairs;
-};
-
-// Gathers the entries whose bounds overlap a box.
-struct CandidateCallback : btBroadphaseAabbCallback {
-  explicit CandidateCallback(std::vector<ColliderEntry*>& found) : found(found) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (ColliderEntry* entry = EntryOf(proxy)) found.push_back(entry);
-    return true;
-  }
-  std::vector<ColliderEntry*>& found;
 };
 
 // Sends a hook to every behaviour of `side`'s object, `other` being the collider on the far side.
