@@ -127,7 +127,7 @@ TEST_F(StepPaths, TriggersSweepsLeavesAndQueriesAreTheSameWithOrWithoutABody) {
        enemyAndShot},
       {"fast shot through two enemies in one step, in pair order",
        [](StepPaths& t) {
-         // Both 0.65 from the shot's nearest places, 0.6 away would touch.
+         // Where the shot stands it comes no nearer to either than 0.65; touching takes 0.6.
          t.Enemy("Far", {0.35f, 0, 0}, false);
          t.Enemy("Near", {-0.35f, 0, 0}, false);
          t.Shot("Shot", {-9, 0, 0}, true, kFastSpeed);
