@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class BodyBinding;
+class ColliderEntries;
 class PhysicsWorld;
 struct ColliderEntry;
 
@@ -52,6 +54,8 @@ class Collider : public Behaviour {
   ColliderEntry* entry_ = nullptr;
   ColliderEntry* spare_ = nullptr;  // kept by the world while out of it
   uint32_t sequence_ = 0;
+  friend class BodyBinding;
+  friend class ColliderEntries;
   friend class PhysicsWorld;
 };
 

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class BodyBinding;
+class ColliderEntries;
 class PhysicsWorld;
 struct ColliderEntry;
 
@@ -49,7 +51,8 @@ class RigidBody : public Behaviour {
   bool inWorld_ = false;
   PhysicsWorld* world_ = nullptr;
   ColliderEntry* bound_ = nullptr;
-  friend class PhysicsWorld;
+  friend class BodyBinding;
+  friend class ColliderEntries;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/sphere_collider.h"
 #include "tests/platform/physics/contact_probe.h"
+#include "tests/platform/physics/mover.h"
 #include "tests/support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +24,6 @@ using platform::PhysicsWorld;
 using platform::SceneObject;
 using platform::SphereCollider;
 using platform::Vec3;
-
-// Moves its object by a fixed velocity every frame, as game code moves a projectile.
-class Mover : public platform::Behaviour {
- public:
-  explicit Mover(Vec3 velocity) : velocity_(velocity) {}
-  void OnFrame() override { Object().Translate(velocity_ * DeltaTime(), platform::Space::kWorld); }
-
- private:
-  Vec3 velocity_;
-};
 
 class Contacts : public ::testing::Test {
  protected:

@@ -1,0 +1,50 @@
+#pragma once
+// PhysicsWorld::Impl: the parts the world is made of, each a piece of the step, and the step that
+// runs them in order. physics_world.cpp holds the step and the world's façade, world_queries.cpp
+// the queries. Internal to platform/physics.
+
+#include "platform/physics/body_binding.h"
+#include "platform/physics/box_pairs.h"
+#include "platform/physics/bullet_bridge.h"
+#include "platform/physics/collider_entries.h"
+#include "platform/physics/contact_events.h"
+#include "platform/physics/contact_pairs.h"
+#include "platform/physics/kinematic_pairs.h"
+#include "platform/physics/manifold_touches.h"
+#include "platform/physics/path_sweeps.h"
+#include "platform/physics/physics_world.h"
+
+#include <vector>
+
+namespace platform {
+
+// The world's parts, declared in the order they are built on one another.
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner) : owner(owner), bullet(owner.gravity_, &AfterSubstep, this) {}
+
+  ~Impl() {
+    boxPairs.Clear();
+    entries.RemoveAll();
+  }
+
+  // Bodies found contacts in a substep.
+  static void AfterSubstep(btDynamicsWorld* world, btScalar) {
+    Impl& impl = *static_cast<Impl*>(world->getWorldUserInfo());
+    TouchBodyManifolds(impl.bullet.dispatcher, impl.pairs);
+  }
+
+  void Step(float dt);
+
+  PhysicsWorld& owner;
+  BulletBridge bullet;
+  ContactPairs pairs;
+  BoxPairs boxPairs{bullet, pairs};
+  ColliderEntries entries{bullet, boxPairs};
+  BodyBinding bodies{bullet, entries};
+  KinematicPairs kinematic{bullet, entries, boxPairs, pairs};
+  PathSweeps sweeps{bullet, entries, pairs};
+  ContactEvents events{pairs};
+  std::vector<ColliderEntry*> queryCandidates;  // of one query, kept for its capacity
+};
+
+}  // namespace platform
