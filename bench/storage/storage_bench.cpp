@@ -1,5 +1,5 @@
 #include "platform/storage/file_io.h"
-#include "platform/storage/json.h"
+#include "platform/storage/json_record.h"
 #include "platform/storage/prefs_store.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
-#include "platform/storage/json.h"
+#include "platform/storage/json_record.h"
 
 #include <filesystem>
 #include <string>
