@@ -40,6 +40,66 @@ std::string_view Describe(const Json& json) {
   }
 }
 
+// Whether WriteJson copies every byte of `value` as it is: printable ASCII other than the quote
+// and the backslash, as keys and most texts are.
+bool IsPlain(std::string_view value) {
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+// Quotes and escapes ASCII text byte for byte as WriteJson does: the two-character escapes where
+// JSON has them, \u00xx (lower-case hex) for the other control characters, the rest unchanged.
+// Returns false, having written nothing, for text beyond ASCII.
+bool WriteAsciiString(std::string& out, std::string_view value) {
+  constexpr char kHex[] = "0123456789abcdef";
+  const size_t start = out.size();
+  out += '"';
+  size_t plainFrom = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(value[i]);
+    if (byte >= 0x80) {
+      out.resize(start);
+      return false;
+    }
+    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+    out.append(value.data() + plainFrom, i - plainFrom);
+    plainFrom = i + 1;
+    switch (byte) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += "\\u00";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xf];
+    }
+  }
+  out.append(value.data() + plainFrom, value.size() - plainFrom);
+  out += '"';
+  return true;
+}
+
 }  // namespace
 
 struct ParsedText::Values {
@@ -100,7 +160,14 @@ void WriteFloat(std::string& out, float value) {
 }
 
 void WriteString(std::string& out, std::string_view value) {
-  out += WriteJson(Json(value));
+  if (IsPlain(value)) {
+    out += '"';
+    out += value;
+    out += '"';
+    return;
+  }
+  // Text beyond ASCII goes through the library, which checks its UTF-8.
+  if (!WriteAsciiString(out, value)) out += WriteJson(Json(value));
 }
 
 bool ReadState::Mismatch(std::string_view expected, Node node) {

@@ -42,6 +42,11 @@ struct Scale {
 };
 KELVARRA_JSON_RECORD(Scale, value)
 
+struct Label {
+  std::string text;
+};
+KELVARRA_JSON_RECORD(Label, text)
+
 // Floats that round twice to the wrong neighbour (7.038531e-26 is one), the ends of the range,
 // and a broad sample of bit patterns.
 std::vector<float> SampleFloats() {
@@ -172,6 +177,26 @@ TEST(Json, NumbersBeyondTheFloatRangeReadAsInfinite) {
   EXPECT_EQ(platform::FloatFromJsonNumber(1e300), std::numeric_limits<float>::infinity());
   EXPECT_EQ(platform::FloatFromJsonNumber(-1e39), -std::numeric_limits<float>::infinity());
   EXPECT_EQ(platform::FloatFromJsonNumber(3.4028235e38), std::numeric_limits<float>::max());
+}
+
+TEST(JsonRecord, StringsAreEscapedAsTheValueTypeWritesThem) {
+  std::string everyAscii;
+  for (int byte = 0; byte < 0x80; ++byte)
+    everyAscii += static_cast<char>(byte);
+  const std::string texts[] = {
+      everyAscii,
+      "",
+      "plain text, digits 0123 and {}[]:,",
+      "quote \" and backslash \\",
+      "control \b\f\n\r\t \x01 \x1f and delete \x7f",
+      "unicode \xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82",
+      "invalid \xff, cut \xe2\x82, lone \x80, at the end \xc3",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(platform::ToJson(Label{text}),
+              R"({"text":)" + platform::WriteJson(platform::Json(text)) + "}");
+  }
 }
 
 TEST(JsonRecord, PlatformsRoundTripByteForByte) {
