@@ -6,23 +6,15 @@
 #include "platform/storage/json.h"
 #include "platform/storage/prefs_store.h"
 
-#include <charconv>
-
 namespace app {
 
 namespace {
 
 using platform::Json;
 
-// A float as the shortest decimal that reads back to it (0.05f dumps as 0.05).
-Json ShortFloat(float value) {
-  char text[32];
-  auto result = std::to_chars(text, text + sizeof(text), value);
-  return std::stod(std::string(text, result.ptr));
-}
-
 Json Vec3Json(platform::Vec3 v) {
-  return Json::array({ShortFloat(v.x), ShortFloat(v.y), ShortFloat(v.z)});
+  return Json::array(
+      {platform::FloatToJson(v.x), platform::FloatToJson(v.y), platform::FloatToJson(v.z)});
 }
 
 Json PrefsJson(const platform::PrefsStore& prefs) {
@@ -34,7 +26,7 @@ Json PrefsJson(const platform::PrefsStore& prefs) {
       value["value"] = entry.intValue;
     } else {
       value["type"] = "float";
-      value["value"] = ShortFloat(entry.floatValue);
+      value["value"] = platform::FloatToJson(entry.floatValue);
     }
     out[entry.key] = std::move(value);
   }

@@ -1,4 +1,5 @@
 #include "platform/storage/file_io.h"
+#include "platform/storage/json_record.h"
 #include "platform/storage/prefs_store.h"
 
 #include <benchmark/benchmark.h>
@@ -8,6 +9,42 @@
 #include <vector>
 
 namespace {
+
+// The board file's shape: a platform index and the level of its tower.
+struct BenchPlace {
+  int PlaceIndex = 0;
+  int Towerlevel = 0;
+};
+struct BenchBoard {
+  std::vector<BenchPlace> PlatformTower;
+};
+KELVARRA_JSON_RECORD(BenchPlace, PlaceIndex, Towerlevel)
+KELVARRA_JSON_RECORD(BenchBoard, PlatformTower)
+
+// A record of every field kind, floats most of all.
+struct BenchMixed {
+  std::string name;
+  std::vector<float> curve;
+  std::vector<std::string> tags;
+  bool enabled = false;
+};
+KELVARRA_JSON_RECORD(BenchMixed, name, curve, tags, enabled)
+
+BenchBoard Board() {
+  BenchBoard board;
+  for (int i = 0; i < 30; ++i)
+    board.PlatformTower.push_back({i, i % 11 - 1});
+  return board;
+}
+
+BenchMixed Mixed() {
+  BenchMixed mixed{"Tower level curve", {}, {}, true};
+  for (int i = 0; i < 1000; ++i)
+    mixed.curve.push_back(static_cast<float>(i) * 0.37f - 12.5f);
+  for (int i = 0; i < 50; ++i)
+    mixed.tags.push_back("tag \"" + std::to_string(i) + "\"");
+  return mixed;
+}
 
 // A fresh directory under the temporary folder ($TMPDIR picks the disk), removed afterwards.
 class BenchDir {
@@ -81,6 +118,43 @@ void BM_WriteFileAtomic1KB(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteFileAtomic1KB)->Unit(benchmark::kMicrosecond);
+
+// Save.txt's board of 30 platforms written as text.
+void BM_RecordWriteBoard(benchmark::State& state) {
+  const BenchBoard board = Board();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(platform::ToJson(board));
+}
+BENCHMARK(BM_RecordWriteBoard)->Unit(benchmark::kMicrosecond);
+
+// Save.txt's board of 30 platforms read back.
+void BM_RecordReadBoard(benchmark::State& state) {
+  const std::string text = platform::ToJson(Board());
+  for (auto _ : state) {
+    BenchBoard board;
+    if (platform::FromJson(text, board)) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(board);
+  }
+}
+BENCHMARK(BM_RecordReadBoard)->Unit(benchmark::kMicrosecond);
+
+// 1,000 floats, 50 strings with quotes to escape.
+void BM_RecordWriteMixed(benchmark::State& state) {
+  const BenchMixed mixed = Mixed();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(platform::ToJson(mixed));
+}
+BENCHMARK(BM_RecordWriteMixed)->Unit(benchmark::kMicrosecond);
+
+void BM_RecordReadMixed(benchmark::State& state) {
+  const std::string text = platform::ToJson(Mixed());
+  for (auto _ : state) {
+    BenchMixed mixed;
+    if (platform::FromJson(text, mixed)) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(mixed);
+  }
+}
+BENCHMARK(BM_RecordReadMixed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 // The board file, Save.txt in the data directory: which platform holds a tower of which level.
 // The one reader and writer of the file, used by the save system and the wave spawner.
 
-#include "platform/storage/json.h"
+#include "platform/storage/json_record.h"
 
 #include <filesystem>
 #include <optional>

@@ -3,8 +3,8 @@
 // object path, field path) for messages, the templates and assets values may name, and the
 // file's objects that references may name; references are checked once the file is read.
 
-#include "platform/content/content_json.h"
 #include "platform/content/type_info.h"
+#include "platform/storage/json.h"
 
 #include <functional>
 #include <initializer_list>

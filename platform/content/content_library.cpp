@@ -37,7 +37,7 @@ std::optional<std::string> ReadSource(const fs::path& path, SourceFile& out) {
   std::ostringstream text;
   text << stream.rdbuf();
   if (!stream) return out.display + ": cannot be read";
-  if (auto error = ParseContentJson(text.str(), out.json)) {
+  if (auto error = ParseJson(text.str(), out.json, true)) {
     return out.display + ": malformed JSON at " + *error;
   }
   return std::nullopt;

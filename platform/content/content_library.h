@@ -4,13 +4,13 @@
 // (scenes/*.json), so the game never starts half-loaded: any problem leaves the library empty
 // with one message naming the file, the object path and the field.
 
-#include "platform/content/content_json.h"
 #include "platform/content/content_lookup.h"
 #include "platform/content/content_template.h"
 #include "platform/content/object_plan.h"
 #include "platform/content/scene_render_settings.h"
 #include "platform/content/type_registry.h"
 #include "platform/core/engine.h"
+#include "platform/storage/json.h"
 
 #include <filesystem>
 #include <functional>

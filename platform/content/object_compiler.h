@@ -4,8 +4,8 @@
 // the file is read.
 
 #include "platform/content/compile_context.h"
-#include "platform/content/content_json.h"
 #include "platform/content/object_plan.h"
+#include "platform/storage/json.h"
 
 #include <optional>
 #include <string>

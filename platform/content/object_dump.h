@@ -3,7 +3,7 @@
 // component, references as the referenced object's path (null for none), templates and assets
 // by name, signal lists as their bindings. A dump of a scene loads back as a scene file.
 
-#include "platform/content/content_json.h"
+#include "platform/storage/json.h"
 
 namespace platform {
 

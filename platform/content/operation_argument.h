@@ -1,7 +1,7 @@
 #pragma once
 // The one optional argument of a bindable operation: none, or an int, float, bool or string.
 
-#include "platform/content/content_json.h"
+#include "platform/storage/json.h"
 
 #include <optional>
 #include <string>

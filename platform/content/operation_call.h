@@ -1,7 +1,7 @@
 #pragma once
 // Calling a component's registered operation by name, for buttons, signal lists and scripts.
 
-#include "platform/content/content_json.h"
+#include "platform/storage/json.h"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 // bindable operations, and how to make an instance. One description serves loading (fields set
 // from JSON), dumping (fields written as JSON) and calling operations by name.
 
-#include "platform/content/content_json.h"
 #include "platform/content/operation_argument.h"
+#include "platform/storage/json.h"
 
 #include <cstdint>
 #include <functional>

@@ -14,7 +14,6 @@
 // of registered data types (a JSON object of their fields).
 
 #include "platform/content/compile_context.h"
-#include "platform/content/content_json.h"
 #include "platform/content/object_resolver.h"
 #include "platform/content/operation_argument.h"
 #include "platform/content/type_info.h"
@@ -23,6 +22,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/signal_list.h"
+#include "platform/storage/json.h"
 
 #include <algorithm>
 #include <array>

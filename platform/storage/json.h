@@ -1,16 +1,14 @@
 #pragma once
-// JSON text on nlohmann::ordered_json (objects keep their keys in insertion order), and records:
-// plain structs declared once with KELVARRA_JSON_RECORD that write and read themselves.
+// JSON values for engine and front-end code on nlohmann::ordered_json (objects keep their keys
+// in insertion order): parsing with errors by position, compact writing, short descriptions for
+// messages, and floats written as their shortest decimal and read back exactly. Game code reads
+// and writes its files as records (json_record.h), which keep this library out of its includes.
 
 #include <nlohmann/json.hpp>
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
-#include <vector>
 
 namespace platform {
 
@@ -18,204 +16,21 @@ using Json = nlohmann::ordered_json;
 
 // Parses `text` into `out`. Returns the error instead of throwing, e.g. "line 2, column 7:
 // syntax error while parsing object - unexpected '}'; expected string literal". `allowComments`
-// accepts // and /* */ comments.
+// accepts // and /* */ comments (content files have them, save files do not).
 std::optional<std::string> ParseJson(std::string_view text, Json& out, bool allowComments = false);
 
 // Compact text with object keys in insertion order; invalid UTF-8 in strings becomes U+FFFD.
 std::string WriteJson(const Json& value);
 
-namespace json_detail {
+// A short description of a value for "found ..." in messages: its compact text, strings quoted,
+// cut to about forty characters.
+std::string DescribeJson(const Json& value);
 
-struct AnyFieldVisitor {
-  template <class Field>
-  void operator()(std::string_view name, Field& field);
-};
-
-}  // namespace json_detail
-
-// A struct declared with KELVARRA_JSON_RECORD.
-template <class T>
-concept JsonRecord = requires(T& record, json_detail::AnyFieldVisitor& visitor) {
-  KelvarraJsonFields(record, visitor);
-  KelvarraJsonRecordName(static_cast<const T*>(nullptr));
-};
-
-namespace json_detail {
-
-template <class T>
-inline constexpr bool kUnsupported = false;
-
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-
-template <JsonRecord T>
-std::string_view RecordName() {
-  return KelvarraJsonRecordName(static_cast<const T*>(nullptr));
-}
-
-void WriteBool(std::string& out, bool value);
-void WriteInt(std::string& out, int32_t value);
-// The shortest decimal that reads back as `value`; null for infinities and NaN.
-void WriteFloat(std::string& out, float value);
-void WriteString(std::string& out, std::string_view value);
-
-template <class T>
-void Write(std::string& out, const T& value) {
-  if constexpr (std::is_same_v<T, bool>) {
-    WriteBool(out, value);
-  } else if constexpr (std::is_same_v<T, int32_t>) {
-    WriteInt(out, value);
-  } else if constexpr (std::is_same_v<T, float>) {
-    WriteFloat(out, value);
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    WriteString(out, value);
-  } else if constexpr (IsVector<T>::value) {
-    out += '[';
-    bool first = true;
-    for (const auto& element : value) {
-      if (!first) out += ',';
-      first = false;
-      Write(out, static_cast<const typename T::value_type&>(element));
-    }
-    out += ']';
-  } else if constexpr (JsonRecord<T>) {
-    out += '{';
-    bool first = true;
-    KelvarraJsonFields(value, [&](std::string_view name, const auto& field) {
-      if (!first) out += ',';
-      first = false;
-      WriteString(out, name);
-      out += ':';
-      Write(out, field);
-    });
-    out += '}';
-  } else {
-    static_assert(kUnsupported<T>,
-                  "JSON record fields are bool, int32_t, float, std::string, records or "
-                  "std::vector of these");
-  }
-}
-
-// Where the reader is ("PlatformsData.places[2].TowerLevel") and the first error found.
-struct ReadState {
-  std::string path;
-  std::string error;
-
-  // Records "<path>: expected <expected>, found <what json is>"; returns false.
-  bool Mismatch(std::string_view expected, const Json& json);
-  // Records "<path>: <message>"; returns false.
-  bool Fail(std::string_view message);
-};
-
-bool ReadBool(const Json& json, bool& out, ReadState& state);
-bool ReadInt(const Json& json, int32_t& out, ReadState& state);
-bool ReadFloat(const Json& json, float& out, ReadState& state);
-bool ReadString(const Json& json, std::string& out, ReadState& state);
-
-template <class T>
-bool Read(const Json& json, T& out, ReadState& state) {
-  if constexpr (std::is_same_v<T, bool>) {
-    return ReadBool(json, out, state);
-  } else if constexpr (std::is_same_v<T, int32_t>) {
-    return ReadInt(json, out, state);
-  } else if constexpr (std::is_same_v<T, float>) {
-    return ReadFloat(json, out, state);
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return ReadString(json, out, state);
-  } else if constexpr (IsVector<T>::value) {
-    if (!json.is_array()) return state.Mismatch("an array", json);
-    T elements;
-    elements.reserve(json.size());
-    const size_t mark = state.path.size();
-    for (size_t i = 0; i < json.size(); ++i) {
-      state.path += '[' + std::to_string(i) + ']';
-      typename T::value_type element{};
-      if (!Read(json[i], element, state)) return false;
-      elements.push_back(std::move(element));
-      state.path.resize(mark);
-    }
-    out = std::move(elements);
-    return true;
-  } else if constexpr (JsonRecord<T>) {
-    if (!json.is_object()) return state.Mismatch("an object", json);
-    bool ok = true;
-    KelvarraJsonFields(out, [&](std::string_view name, auto& field) {
-      if (!ok) return;
-      const auto found = json.find(name);
-      if (found == json.end()) return;
-      const size_t mark = state.path.size();
-      state.path += '.';
-      state.path += name;
-      ok = Read(*found, field, state);
-      if (ok) state.path.resize(mark);
-    });
-    return ok;
-  } else {
-    static_assert(kUnsupported<T>,
-                  "JSON record fields are bool, int32_t, float, std::string, records or "
-                  "std::vector of these");
-  }
-}
-
-}  // namespace json_detail
-
-// The record as compact JSON, fields in declaration order.
-template <JsonRecord T>
-std::string ToJson(const T& record) {
-  std::string out;
-  json_detail::Write(out, record);
-  return out;
-}
-
-// Reads a record from `text`: fields by name, unknown keys ignored, missing keys left at the
-// struct's defaults. On error returns it ("Place.TowerLevel: expected an integer, found a
-// string") and leaves `out` unchanged.
-template <JsonRecord T>
-std::optional<std::string> FromJson(std::string_view text, T& out) {
-  json_detail::ReadState state{std::string(json_detail::RecordName<T>()), {}};
-  Json json;
-  if (auto error = ParseJson(text, json)) return state.path + ": " + *error;
-  T value{};
-  if (!json_detail::Read(json, value, state)) return state.error;
-  out = std::move(value);
-  return std::nullopt;
-}
+// A float as the JSON number of its shortest decimal, so that 0.1f is written as 0.1; null for
+// infinities and NaN.
+Json FloatToJson(float value);
+// The float a JSON number stands for, picking the float whose shortest decimal it is when the
+// double falls between two floats; infinite beyond the float range.
+float FloatFromJsonNumber(double number);
 
 }  // namespace platform
-
-// Declares a struct's JSON fields, in the order they are written. Place it after the struct, in
-// the struct's namespace:
-//   struct Place { int TowerLevel = 0; int PlaceIndex = 0; };
-//   KELVARRA_JSON_RECORD(Place, TowerLevel, PlaceIndex)
-// Up to 64 fields.
-#define KELVARRA_JSON_RECORD(Type, ...)                                   \
-  inline constexpr std::string_view KelvarraJsonRecordName(const Type*) { \
-    return #Type;                                                         \
-  }                                                                       \
-  template <class Record, class Visitor>                                  \
-  requires std::is_same_v<std::remove_const_t<Record>, Type>              \
-  void KelvarraJsonFields(Record& record, Visitor&& visit) {              \
-    KELVARRA_JSON_FOR_EACH(KELVARRA_JSON_VISIT_FIELD, __VA_ARGS__)        \
-  }
-
-#define KELVARRA_JSON_VISIT_FIELD(field) visit(#field, record.field);
-
-// Applies a macro to each argument; each KELVARRA_JSON_EXPAND level rescans four times more.
-#define KELVARRA_JSON_FOR_EACH(macro, ...) \
-  __VA_OPT__(KELVARRA_JSON_EXPAND(KELVARRA_JSON_FOR_EACH_STEP(macro, __VA_ARGS__)))
-#define KELVARRA_JSON_FOR_EACH_STEP(macro, first, ...) \
-  macro(first) __VA_OPT__(KELVARRA_JSON_FOR_EACH_AGAIN KELVARRA_JSON_PARENS(macro, __VA_ARGS__))
-#define KELVARRA_JSON_FOR_EACH_AGAIN() KELVARRA_JSON_FOR_EACH_STEP
-#define KELVARRA_JSON_PARENS ()
-#define KELVARRA_JSON_EXPAND(...) \
-  KELVARRA_JSON_EXPAND3(          \
-      KELVARRA_JSON_EXPAND3(KELVARRA_JSON_EXPAND3(KELVARRA_JSON_EXPAND3(__VA_ARGS__))))
-#define KELVARRA_JSON_EXPAND3(...) \
-  KELVARRA_JSON_EXPAND2(           \
-      KELVARRA_JSON_EXPAND2(KELVARRA_JSON_EXPAND2(KELVARRA_JSON_EXPAND2(__VA_ARGS__))))
-#define KELVARRA_JSON_EXPAND2(...) \
-  KELVARRA_JSON_EXPAND1(           \
-      KELVARRA_JSON_EXPAND1(KELVARRA_JSON_EXPAND1(KELVARRA_JSON_EXPAND1(__VA_ARGS__))))
-#define KELVARRA_JSON_EXPAND1(...) __VA_ARGS__

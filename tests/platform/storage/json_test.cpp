@@ -1,4 +1,5 @@
 #include "platform/storage/json.h"
+#include "platform/storage/json_record.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,37 @@ struct Scale {
   float value = 0.0f;
 };
 KELVARRA_JSON_RECORD(Scale, value)
+
+struct Label {
+  std::string text;
+};
+KELVARRA_JSON_RECORD(Label, text)
+
+// Floats that round twice to the wrong neighbour (7.038531e-26 is one), the ends of the range,
+// and a broad sample of bit patterns.
+std::vector<float> SampleFloats() {
+  std::vector<float> values = {7.038531e-26f,
+                               -7.038531e-26f,
+                               0.0f,
+                               -0.0f,
+                               std::numeric_limits<float>::max(),
+                               std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::denorm_min()};
+  std::mt19937 generator(12345);
+  while (values.size() < 20000) {
+    const float value = std::bit_cast<float>(static_cast<uint32_t>(generator()));
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  return values;
+}
+
+void ExpectSameFloat(float read, float written, const std::string& text) {
+  if (written == 0.0f) {
+    ASSERT_EQ(read, 0.0f) << text;
+  } else {
+    ASSERT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(written)) << text;
+  }
+}
 
 TEST(Json, ParseAndWriteKeepFieldOrderCompactly) {
   platform::Json value;
@@ -88,6 +120,83 @@ TEST(Json, InvalidUtf8IsReplacedNotThrown) {
   EXPECT_EQ(text,
             "\"a\xef\xbf\xbd"
             "b\"");
+}
+
+TEST(Json, DescriptionsAreShortAndNeverThrow) {
+  struct Case {
+    platform::Json value;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"abc", R"("abc")"},
+      {nullptr, "null"},
+      {2.5, "2.5"},
+      {platform::Json::array({1, 2, 3}), "[1,2,3]"},
+      {platform::Json{{"b", 1}, {"a", 2}}, R"({"b":1,"a":2})"},
+      {std::string(40, 'x'), "\"" + std::string(36, 'x') + "..."},
+      {std::string("a\xff"), "\"a\xef\xbf\xbd\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    std::string description;
+    EXPECT_NO_THROW(description = platform::DescribeJson(c.value));
+    EXPECT_EQ(description, c.description);
+  }
+}
+
+TEST(Json, FloatsAreWrittenAsTheirShortestDecimal) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.1f, "0.1"},
+      {-2.5f, "-2.5"},
+      {0.05f, "0.05"},
+      {7.038531e-26f, "7.038531e-26"},
+      {std::numeric_limits<float>::infinity(), "null"},
+      {std::numeric_limits<float>::quiet_NaN(), "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(platform::WriteJson(platform::FloatToJson(c.value)), c.text);
+  }
+}
+
+// Content and dumps go through the value type: written, parsed, and read back as the float.
+TEST(Json, EveryFiniteFloatReadsBackThroughTheValueType) {
+  for (const float value : SampleFloats()) {
+    const std::string text = platform::WriteJson(platform::FloatToJson(value));
+    platform::Json parsed;
+    ASSERT_EQ(platform::ParseJson(text, parsed), std::nullopt) << text;
+    ExpectSameFloat(platform::FloatFromJsonNumber(parsed.get<double>()), value, text);
+  }
+}
+
+TEST(Json, NumbersBeyondTheFloatRangeReadAsInfinite) {
+  EXPECT_EQ(platform::FloatFromJsonNumber(1e300), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(platform::FloatFromJsonNumber(-1e39), -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(platform::FloatFromJsonNumber(3.4028235e38), std::numeric_limits<float>::max());
+}
+
+TEST(JsonRecord, StringsAreEscapedAsTheValueTypeWritesThem) {
+  std::string everyAscii;
+  for (int byte = 0; byte < 0x80; ++byte)
+    everyAscii += static_cast<char>(byte);
+  const std::string texts[] = {
+      everyAscii,
+      "",
+      "plain text, digits 0123 and {}[]:,",
+      "quote \" and backslash \\",
+      "control \b\f\n\r\t \x01 \x1f and delete \x7f",
+      "unicode \xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82",
+      "invalid \xff, cut \xe2\x82, lone \x80, at the end \xc3",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(platform::ToJson(Label{text}),
+              R"({"text":)" + platform::WriteJson(platform::Json(text)) + "}");
+  }
 }
 
 TEST(JsonRecord, PlatformsRoundTripByteForByte) {
@@ -172,30 +281,13 @@ TEST(JsonRecord, FloatsAreWrittenAsTheirShortestDecimal) {
   }
 }
 
-// Text to double to float rounds twice; for a few floats (7.038531e-26 is one) that lands on
-// the neighbour, so this table holds them alongside a broad sample of bit patterns.
+// Text to double to float rounds twice; for a few floats that lands on the neighbour.
 TEST(JsonRecord, EveryFiniteFloatReadsBackBitForBit) {
-  std::vector<float> values = {7.038531e-26f,
-                               -7.038531e-26f,
-                               0.0f,
-                               -0.0f,
-                               std::numeric_limits<float>::max(),
-                               std::numeric_limits<float>::min(),
-                               std::numeric_limits<float>::denorm_min()};
-  std::mt19937 generator(12345);
-  while (values.size() < 20000) {
-    const float value = std::bit_cast<float>(static_cast<uint32_t>(generator()));
-    if (std::isfinite(value)) values.push_back(value);
-  }
-  for (const float value : values) {
+  for (const float value : SampleFloats()) {
     Scale read{42.0f};
     const std::string text = platform::ToJson(Scale{value});
     ASSERT_EQ(platform::FromJson(text, read), std::nullopt) << text;
-    if (value == 0.0f) {
-      ASSERT_EQ(read.value, 0.0f) << text;
-    } else {
-      ASSERT_EQ(std::bit_cast<uint32_t>(read.value), std::bit_cast<uint32_t>(value)) << text;
-    }
+    ExpectSameFloat(read.value, value, text);
   }
 }
 
