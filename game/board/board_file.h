@@ -34,16 +34,12 @@ inline constexpr const char* kSaveFileName = "Save.txt";
 // The engine's data directory's Save.txt.
 std::filesystem::path BoardFilePath(const platform::Engine& engine);
 
-// Where the version a save replaced is kept: "Save.txt.previous" beside `path`.
-std::filesystem::path PreviousBoardFilePath(const std::filesystem::path& path);
-
-// The board as stored, or nothing when there is no file. A file the reader rejects is kept aside,
-// so that the next save does not overwrite what a player or a fix may recover; the board then
-// comes from the previous version, which is put back in its place, with one warning. Nothing
-// when neither can be read.
+// The board as stored, or nothing when there is no file. A file the reader rejects is kept aside
+// and the board comes from the version the last save replaced, Save.txt.previous (a kept file:
+// platform/storage/kept_file.h). Nothing when neither can be read.
 std::optional<PlatformsData> ReadBoardFile(const std::filesystem::path& path);
 
-// Replaces the file whole, keeping the version it replaces as the previous one. A failed write
+// Replaces the file whole, keeping the version it replaces as Save.txt.previous. A failed write
 // is logged by the file layer and leaves the old file; returns whether the new one was written.
 bool WriteBoardFile(const std::filesystem::path& path, const PlatformsData& board);
 
