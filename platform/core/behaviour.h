@@ -40,7 +40,6 @@ class Behaviour {
 
   // Runs `routine` on behalf of this behaviour; its first step runs before this returns.
   RoutineHandle StartRoutine(Routine routine);
-  void StopAllRoutines();
 
   // Lifecycle hooks, in the order a frame calls them where they share a frame.
   virtual void OnCreate() {}

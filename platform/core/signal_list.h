@@ -37,7 +37,6 @@ class SignalList {
   void RemoveListener(SubscriptionId id) { listeners_.Unsubscribe(id); }
   // Removes every code listener; designer bindings stay.
   void RemoveAllListeners() { listeners_.Clear(); }
-  size_t ListenerCount() const { return listeners_.Count(); }
 
   void AddBinding(SignalBinding binding) { bindings_.push_back(std::move(binding)); }
   const std::vector<SignalBinding>& Bindings() const { return bindings_; }
