@@ -115,7 +115,8 @@ class ScriptRunner {
     if (!target) return Fail("call: no active component matches \"" + c.target + "\"");
     std::optional<std::string_view> argument;
     if (c.argument) argument = *c.argument;
-    if (auto error = platform::CallOperation(*target, c.operation, argument)) {
+    if (auto error =
+            platform::CallOperation(app_.Content().Types(), *target, c.operation, argument)) {
       return Fail("call: " + *error);
     }
     return kExitDone;
@@ -142,7 +143,7 @@ class ScriptRunner {
     const size_t colon = target.rfind(':');
     const std::string type = colon == std::string::npos ? target : target.substr(colon + 1);
     auto matches = [&](const platform::Behaviour& component) {
-      return platform::TypeLabel(std::type_index(typeid(component))) == type;
+      return app_.Content().Types().Label(std::type_index(typeid(component))) == type;
     };
     if (colon == std::string::npos) {
       for (platform::Behaviour* component : engine_.ActiveScene().FindAll<platform::Behaviour>()) {
@@ -160,7 +161,7 @@ class ScriptRunner {
 
  public:
   bool WriteDump(const std::string& file) {
-    return platform::WriteFileAtomic(file, StateDump(engine_, app_.DataDir(), &app_.Content()));
+    return platform::WriteFileAtomic(file, StateDump(engine_, app_.DataDir(), app_.Content()));
   }
 
  private:

@@ -1,4 +1,5 @@
 #include "platform/content/content_library.h"
+#include "tests/platform/content/test_types.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(BrokenContent, EachProblemStopsLoadingWithItsMessage) {
   for (const BrokenCase& c : kCases) {
     SCOPED_TRACE(c.folder);
     ASSERT_TRUE(std::filesystem::is_directory(root / c.folder));
-    const platform::ContentLibrary library(root / c.folder);
+    const platform::ContentLibrary library(root / c.folder, TestTypes());
     EXPECT_EQ(library.LoadError(), c.message);
   }
 }
