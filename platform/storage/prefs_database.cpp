@@ -205,13 +205,14 @@ PrefsDatabase::~PrefsDatabase() {
   sqlite3_close(db_);
 }
 
-int PrefsDatabase::OnCommit(void* database, sqlite3* db, const char*, int logPages) {
+int PrefsDatabase::OnCommit(void* database, sqlite3*, const char*, int logPages) {
   // The log starts over only once a checkpoint has caught up with the last commit. Frames that
   // come back to back (the headless runner) may never leave the background a moment to catch up,
-  // so past kMaxLogPages the frame catches up itself, waiting for the disk this once; when the
-  // background is busy with it, the next commit tries again.
+  // so past kMaxLogPages the frame catches up itself, waiting for the disk this once. It also
+  // waits for a background run in progress: skipping the catch-up then would let the log grow
+  // for as long as that run takes, without bound on a slow disk.
   if (logPages >= kMaxLogPages) {
-    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    static_cast<PrefsDatabase*>(database)->checkpointer_->CatchUp();
   } else if (logPages >= kCheckpointPages) {
     static_cast<PrefsDatabase*>(database)->checkpointer_->Request();
   }
