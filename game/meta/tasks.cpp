@@ -74,6 +74,10 @@ void Tasks::SaveTasksDATA() {
 
 KELVARRA_REGISTER_TYPE(Tasks) {
   t.Field("tasks", &Tasks::tasks);
+  t.Check([](const Tasks& list) -> std::optional<std::string> {
+    if (list.tasks.size() < 3) return "tasks: needs at least three rows";
+    return std::nullopt;
+  });
 }
 
 }  // namespace game
