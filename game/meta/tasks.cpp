@@ -3,6 +3,10 @@
 #include "platform/content/type_registrar.h"
 #include "platform/core/scene_object.h"
 
+#include <iterator>
+#include <optional>
+#include <string>
+
 namespace game {
 
 void Tasks::OnStart() {
