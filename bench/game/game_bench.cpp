@@ -1,7 +1,8 @@
 // Frames of a level, simulated headless on one core: a normal level (12 towers of levels 1-5, a
 // wave of 20 enemies) and a heavy one (30 towers of levels 3-8, 300 enemies, about 500
 // projectiles in flight). Reports frames per second, the share of physics and of the game's own
-// steps, and heap allocations per frame in steady fire.
+// steps, and heap allocations per frame in steady fire. A third measures the frame in which ten
+// enemies die at once, each kill counted by the task list and saved to its file.
 
 #include "app/runtime/engine_services.h"
 #include "game/board/tower.h"
@@ -11,21 +12,26 @@
 #include "game/enemies/enemy_manager.h"
 #include "game/enemies/wall.h"
 #include "game/flow/ui.h"
+#include "game/meta/task.h"
 #include "game/meta/tasks.h"
 #include "game/presentation/sound_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/storage/file_io.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 std::atomic<uint64_t> allocations{0};
@@ -235,8 +241,95 @@ void HeavyLevel(benchmark::State& state) {
   Run(state, {30, 3, 8, 300, 0.1f});
 }
 
+// Deals every live enemy a lethal hit in the frame it is armed for, as a volley would.
+class Reaper : public platform::Behaviour {
+ public:
+  bool armed = false;
+  void OnFrame() override {
+    if (!armed) return;
+    armed = false;
+    for (auto* enemy : GetScene().FindAll<game::Enemy>())
+      enemy->TakeDamage(1 << 30);
+  }
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+double Min(const std::vector<double>& values) {
+  return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+// Ten enemies die in one frame; each kill reaches the task list, which rewrites SaveTasks.txt (an
+// atomic replace: temporary file, fsync, rename, fsync of the directory, after linking the version
+// it replaces as SaveTasks.txt.previous). The time is the whole frame, the store's flush of the
+// paid coins included. Counters: the frame's min and median, and one save of the list alone next
+// to the same bytes written plainly (no sync, no rename), which is what the durability costs.
+void TenKillsInOneFrame(benchmark::State& state) {
+  Level level({0, 1, 1, 0, 1.0f});
+  platform::Scene& scene = level.engine.ActiveScene();
+  game::Tasks& tasks = *scene.Find<game::Tasks>();
+  Reaper* reaper = nullptr;
+  {
+    Scene::CreationBatch batch(scene);
+    reaper = &scene.CreateObject("Reaper").Add<Reaper>();
+    for (int i = 0; i < 3; ++i) {
+      SceneObject& row = scene.CreateObject("Row" + std::to_string(i));
+      auto& task = row.Add<game::Task>();
+      task.TaskText = &scene.CreateObject("Text", &row).Add<platform::Text>();
+      task.ProgresText = &scene.CreateObject("Progress", &row).Add<platform::Text>();
+      task.ProgressSlider = &scene.CreateObject("Bar", &row).Add<platform::Slider>();
+      task.RewardValueText = &scene.CreateObject("Reward", &row).Add<platform::Text>();
+      task.ClaimReward = &scene.CreateObject("Claim", &row);
+      task.ValueToDoneTask = 1 << 30;  // counts on for the whole run
+      tasks.tasks.push_back(&task);
+    }
+  }
+  constexpr float kDt = 1.0f / 60.0f;
+  level.engine.Step(kDt);
+
+  std::vector<double> frames;
+  for (auto _ : state) {
+    for (int i = 0; i < 10; ++i)
+      level.MakeEnemy({static_cast<float>(i) - 5.0f, 0.0f, 20.0f});
+    level.engine.Step(kDt);  // the enemies start
+    reaper->armed = true;
+    const auto before = std::chrono::steady_clock::now();
+    level.engine.Step(kDt);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    state.SetIterationTime(seconds);
+    frames.push_back(seconds);
+  }
+  if (!scene.FindAll<game::Enemy>().empty()) state.SkipWithError("an enemy survived its frame");
+
+  std::vector<double> saves;
+  std::vector<double> plainWrites;
+  const std::filesystem::path plainPath = level.dataDir / "plain.txt";
+  const std::string text = platform::ReadFile(tasks.SavePath()).value_or("");
+  for (int i = 0; i < 200; ++i) {
+    auto before = std::chrono::steady_clock::now();
+    tasks.SaveTasksDATA();
+    saves.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+    before = std::chrono::steady_clock::now();
+    std::ofstream(plainPath, std::ios::binary | std::ios::trunc) << text;
+    plainWrites.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+  }
+  state.counters["frame_min_us"] = Min(frames) * 1e6;
+  state.counters["frame_median_us"] = Median(frames) * 1e6;
+  state.counters["save_min_us"] = Min(saves) * 1e6;
+  state.counters["save_median_us"] = Median(saves) * 1e6;
+  state.counters["plain_write_median_us"] = Median(plainWrites) * 1e6;
+  state.counters["kills_counted_per_frame"] =
+      static_cast<double>(tasks.tasks[1]->Progres) / static_cast<double>(frames.size());
+}
+
 BENCHMARK(NormalLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HeavyLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TenKillsInOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

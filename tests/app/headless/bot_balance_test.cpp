@@ -47,14 +47,15 @@ TEST(BotBalance, APlayerWhoBuysNothingLosesTheFirstLevel) {
   const auto text = platform::ReadFile(dir / "dump.json");
   ASSERT_TRUE(text);
   const platform::Json dump = platform::Json::parse(*text);
-  bool sawController = false;
+  // Only Fail() shows the fail panel, only Victory() the victory panel.
+  int panels = 0;
   for (const platform::Json& object : dump["objects"]) {
-    if (!object["components"].contains("UI")) continue;
-    sawController = true;
-    EXPECT_EQ(object["components"]["UI"]["isFail"], true);
-    EXPECT_EQ(object["components"]["UI"]["isVictory"], false);
+    if (object["path"] == "HUD/Fail" || object["path"] == "HUD/Victory") {
+      ++panels;
+      EXPECT_EQ(object["active"], object["path"] == "HUD/Fail") << object["path"];
+    }
   }
-  EXPECT_TRUE(sawController);
+  EXPECT_EQ(panels, 2);
   EXPECT_FALSE(dump["prefs"].contains("Level")) << "no level was won";
 }
 
