@@ -39,8 +39,9 @@ int main(int argc, char** argv) {
   cli.add_option("--width", window.width, "Window width")->check(CLI::Range(64, 8192));
   cli.add_option("--height", window.height, "Window height")->check(CLI::Range(64, 8192));
   cli.add_option("--content", contentDir, "Designer data folder")->check(CLI::ExistingDirectory);
-  cli.add_option("--bot", run.bot, "Headless: let a bot play (buyer)")
-      ->check(CLI::IsMember({"buyer"}));
+  cli.add_option("--bot", run.bot,
+                 "Headless: let a bot play (buyer: buys only; merger: buys and merges)")
+      ->check(CLI::IsMember({"buyer", "merger"}));
   cli.add_option("--levels", run.levels, "Headless: level ends the bot plays")
       ->check(CLI::Range(1, 10000));
   cli.add_option("--report", run.reportFile,

@@ -1,6 +1,7 @@
 #include "app/headless/headless_runner.h"
 
 #include "app/headless/buyer_bot.h"
+#include "app/headless/merger_bot.h"
 #include "app/headless/script.h"
 #include "app/headless/state_dump.h"
 #include "platform/content/operation_call.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/button.h"
 
 #include <fstream>
+#include <memory>
 #include <typeindex>
 
 namespace app {
@@ -176,7 +178,13 @@ class ScriptRunner {
 // no way to lose) is a failure after an hour of game time per level.
 int RunBot(GameApp& app, const HeadlessOptions& options) {
   platform::Engine& engine = app.Engine();
-  BuyerBot bot(engine, options.levels, options.reportFile);
+  std::unique_ptr<Bot> played;
+  if (*options.bot == "merger") {
+    played = std::make_unique<MergerBot>(engine, options.levels, options.reportFile);
+  } else {
+    played = std::make_unique<BuyerBot>(engine, options.levels, options.reportFile);
+  }
+  Bot& bot = *played;
   if (!bot.ReportOk()) return kExitUsage;
   const uint64_t limit = static_cast<uint64_t>(options.levels) * 3600.0 / options.dt;
   for (uint64_t frame = 0; !bot.Done(); ++frame) {

@@ -16,7 +16,7 @@ struct HeadlessOptions {
   std::optional<int> frames;
   std::optional<std::string> scriptFile;
   std::optional<std::string> dumpFile;
-  // The bot that plays ("buyer"), the level ends it plays, and its report file.
+  // The bot that plays ("buyer" or "merger"), the level ends it plays, and its report file.
   std::optional<std::string> bot;
   int levels = 1;
   std::optional<std::string> reportFile;
