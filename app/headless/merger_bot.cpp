@@ -15,6 +15,9 @@
 #include "platform/ui/hud_widget.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace app {
 
