@@ -31,6 +31,9 @@ KELVARRA_DECLARE_REGISTRATION(Light);
 KELVARRA_DECLARE_REGISTRATION(Camera);
 KELVARRA_DECLARE_REGISTRATION(CameraShake);
 KELVARRA_DECLARE_REGISTRATION(Billboard);
+KELVARRA_DECLARE_REGISTRATION(Sky);
+KELVARRA_DECLARE_REGISTRATION(Flash);
+KELVARRA_DECLARE_REGISTRATION(EffectLook);
 KELVARRA_DECLARE_REGISTRATION(AnimKey);
 KELVARRA_DECLARE_REGISTRATION(AnimCurve);
 KELVARRA_DECLARE_REGISTRATION(Animator);
@@ -67,6 +70,9 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   KelvarraRegisterCamera(types);
   KelvarraRegisterCameraShake(types);
   KelvarraRegisterBillboard(types);
+  KelvarraRegisterSky(types);
+  KelvarraRegisterFlash(types);
+  KelvarraRegisterEffectLook(types);
   // anim
   KelvarraRegisterAnimKey(types);
   KelvarraRegisterAnimCurve(types);

@@ -1,7 +1,10 @@
 #pragma once
 // DesktopRenderer: one frame of the engine's active scene on screen: the meshes through the main
-// camera, then the world's labels (see world_text.h) and the HUD of every shown HudRoot on top.
+// camera, drawn offscreen and copied to the window with its edges smoothed (see
+// edge_smoothing.h), then the world's labels (see world_text.h) and the HUD of every shown
+// HudRoot on top.
 
+#include "app/desktop/edge_smoothing.h"
 #include "app/desktop/hud_renderer.h"
 #include "app/desktop/scene_renderer.h"
 #include "platform/core/math.h"
@@ -30,6 +33,7 @@ class DesktopRenderer {
   DesktopRenderer() = default;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<HudRenderer> hud_;
+  std::unique_ptr<EdgeSmoothing> smoothing_;
 };
 
 }  // namespace app::desktop
