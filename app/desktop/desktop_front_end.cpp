@@ -78,10 +78,15 @@ int DesktopFrontEnd::Run() {
     }
     window_->Swap();
 
-    if (!ScreenshotRun() && (!window_->Vsync() || window_->Minimized())) {
-      const double frameSeconds = (SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+    if (!ScreenshotRun()) {
+      const uint64_t frameEnd = SDL_GetPerformanceCounter();
+      const double frameSeconds = (frameEnd - frameStart) / ticksPerSecond;
+      governor_.Report(frameSeconds, frameEnd / ticksPerSecond);
+      renderer_->SetSmoothEdges(governor_.Smoothing());
       const double restSeconds = kCappedFrameSeconds - frameSeconds;
-      if (restSeconds > 0.0) SDL_Delay(static_cast<Uint32>(restSeconds * 1000.0));
+      if ((!window_->Vsync() || window_->Minimized()) && restSeconds > 0.0) {
+        SDL_Delay(static_cast<Uint32>(restSeconds * 1000.0));
+      }
     }
   }
   engine_.AppQuit();

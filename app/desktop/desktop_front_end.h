@@ -2,12 +2,14 @@
 // DesktopFrontEnd: the loop around Engine::Step on a desktop: SDL events to input and the
 // application's pause and quit hooks, a step with the real elapsed time (at most kMaxStepSeconds),
 // the frame drawn and shown. Vsync paces it where the driver has it, else a cap of 60 frames per
-// second. A screenshot run instead steps a fixed kScreenshotStepSeconds per frame and ignores
-// focus changes, so the same scene always gives the same picture.
+// second, and a QualityGovernor gives up the edge smoothing while frames run late. A screenshot
+// run instead steps a fixed kScreenshotStepSeconds per frame, ignores focus changes and keeps
+// every extra, so the same scene always gives the same picture.
 
 #include "app/desktop/desktop_renderer.h"
 #include "app/desktop/desktop_window.h"
 #include "app/desktop/pointer_feed.h"
+#include "app/desktop/quality_governor.h"
 #include "app/desktop/run_desktop.h"
 
 #include <SDL.h>
@@ -55,6 +57,7 @@ class DesktopFrontEnd {
   std::unique_ptr<DesktopWindow> window_;
   std::unique_ptr<DesktopRenderer> renderer_;
   PointerFeed pointer_;
+  QualityGovernor governor_;
   bool installedAudio_ = false;
   bool installedHaptics_ = false;
   bool focused_ = true;

@@ -28,7 +28,7 @@ std::unique_ptr<DesktopRenderer> DesktopRenderer::Create(std::string& error) {
 void DesktopRenderer::Render(platform::Engine& engine, platform::Vec2 drawablePixels) {
   glViewport(0, 0, static_cast<GLsizei>(drawablePixels.x), static_cast<GLsizei>(drawablePixels.y));
   platform::Scene& scene = engine.ActiveScene();
-  const bool offscreen = smoothing_->Bind(drawablePixels);
+  const bool offscreen = smoothEdges_ && smoothing_->Bind(drawablePixels);
   scene_->Draw(scene, drawablePixels);
   if (offscreen) smoothing_->Resolve();
   // The HUD lays out for the screen Input reports, which the front end keeps at the drawable

@@ -26,6 +26,10 @@ class DesktopRenderer {
   // Draws the engine's active scene into a drawable of `drawablePixels`.
   void Render(platform::Engine& engine, platform::Vec2 drawablePixels);
 
+  // Whether the scene's edges are smoothed; on by default.
+  void SetSmoothEdges(bool on) { smoothEdges_ = on; }
+  bool SmoothEdges() const { return smoothEdges_; }
+
   const SceneRenderer& Scene() const { return *scene_; }
   const HudRenderer& Hud() const { return *hud_; }
 
@@ -34,6 +38,7 @@ class DesktopRenderer {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<HudRenderer> hud_;
   std::unique_ptr<EdgeSmoothing> smoothing_;
+  bool smoothEdges_ = true;
 };
 
 }  // namespace app::desktop

@@ -2,8 +2,11 @@
 // EdgeSmoothing: the scene is drawn into a texture of the drawable's size and then copied to
 // the window through a post-process that finds edges by the contrast of the pixels' brightness
 // around each pixel and blends along them, so mesh silhouettes lose their stairs. It costs a
-// fraction of what four samples a pixel would on a software renderer. The texture is made again
+// fraction of what four samples a pixel would. The texture is made again
 // whenever the drawable's size changes.
+//
+// On a software renderer the pass costs about as much as the rest of a busy frame, so the window
+// gives it up while frames run late (see quality_governor.h).
 
 #include "app/desktop/gl_program.h"
 #include "platform/core/math.h"

@@ -19,7 +19,7 @@ struct Tessellation {
   int sphereRings;
 };
 Tessellation TessellationFor(MeshDetail detail) {
-  return detail == MeshDetail::kLow ? Tessellation{12, 6} : Tessellation{24, 16};
+  return detail == MeshDetail::kLow ? Tessellation{8, 4} : Tessellation{16, 10};
 }
 
 // A point of a profile swept around the y axis: its distance from the axis, its height, and the

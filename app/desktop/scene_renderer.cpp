@@ -39,6 +39,10 @@ constexpr MeshDetail kDetails[] = {MeshDetail::kFull, MeshDetail::kLow};
 // Used when the scene has no enabled light: white, from above and slightly behind the view.
 const Vec3 kDefaultLightDirection = glm::normalize(Vec3(-0.35f, -1.0f, 0.55f));
 
+// Casters smaller than this (bullets, eyes, bolts) throw shadows no bigger than a texel of the
+// map or two, which nobody misses; world units.
+constexpr float kMinCasterRadius = 0.12f;
+
 // Matrices this close to singular (a scale of zero) draw nothing.
 constexpr float kMinDeterminant = 1e-12f;
 
@@ -64,10 +68,14 @@ uint32_t DrawRank(MeshShape shape) {
   return 4;
 }
 
-// A batch: the drawing rank on top, then the mesh, the part and the winding.
-uint32_t BatchKey(MeshShape shape, uint32_t mesh, size_t part, bool clockwiseFront) {
-  return DrawRank(shape) << 8 | mesh << 4 | static_cast<uint32_t>(part) << 1 |
-         (clockwiseFront ? 1u : 0u);
+// A batch: the drawing rank on top, then whether it receives shadows, the mesh, the part and the
+// winding.
+uint32_t BatchKey(MeshShape shape, bool receives, uint32_t mesh, size_t part, bool clockwiseFront) {
+  return DrawRank(shape) << 9 | (receives ? 1u : 0u) << 8 | mesh << 4 |
+         static_cast<uint32_t>(part) << 1 | (clockwiseFront ? 1u : 0u);
+}
+bool ReceivesInBatch(uint32_t batch) {
+  return ((batch >> 8) & 1) != 0;
 }
 uint32_t MeshOfBatch(uint32_t batch) {
   return (batch >> 4) & 0xF;
@@ -114,7 +122,10 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   if (!renderer->shadowProgram_) return nullptr;
   renderer->skyProgram_ = GlProgram::Build("sky", SkyVertexShader(), SkyFragmentShader(), error);
   if (!renderer->skyProgram_) return nullptr;
-  renderer->shadowMap_ = ShadowMap::Create();
+  for (ShadowBuffer& buffer : renderer->shadows_) {
+    buffer.map = ShadowMap::Create();
+    if (!buffer.map) renderer->shadows_[0].map.reset();
+  }
   glGenVertexArrays(1, &renderer->skyArray_);
   glGenBuffers(1, &renderer->instanceBuffer_);
   glGenBuffers(1, &renderer->casterBuffer_);
@@ -198,14 +209,15 @@ const SceneRenderer::GpuMesh& SceneRenderer::Mesh(uint32_t mesh) const {
 
 void SceneRenderer::AddParts(const GpuMesh& mesh, uint32_t meshIndex, const Mat4& model,
                              const ColorRgba* colors, size_t colorCount, ColorRgba flash,
-                             float cameraDistance, bool clockwiseFront) {
+                             float cameraDistance, bool clockwiseFront, bool receives) {
   const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
   const auto shape = static_cast<MeshShape>(meshIndex / 2);
   for (size_t part = 0; part < mesh.parts.size(); ++part) {
     const ColorRgba color = colors[SlotForPart(part, colorCount)];
     if (color.a <= 0.0f) continue;
-    std::vector<PartDraw>& draws = color.a < 1.0f ? translucent_ : opaque_;
-    draws.push_back({BatchKey(shape, meshIndex, part, clockwiseFront),
+    const bool opaque = color.a >= 1.0f;
+    std::vector<PartDraw>& draws = opaque ? opaque_ : translucent_;
+    draws.push_back({BatchKey(shape, receives && opaque, meshIndex, part, clockwiseFront),
                      cameraDistance,
                      {model, normalMatrix, color, flash}});
   }
@@ -214,6 +226,7 @@ void SceneRenderer::AddParts(const GpuMesh& mesh, uint32_t meshIndex, const Mat4
 void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) {
   drawnParts_ = 0;
   drawCalls_ = 0;
+  drawnTriangles_ = 0;
   const auto* settings = scene.FindSystem<platform::RenderSettings>();
   const platform::RenderSettings defaults(scene);
   const platform::RenderSettings& fog = settings ? *settings : defaults;
@@ -243,7 +256,7 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
     lightDirection = glm::normalize(light->Direction());
     lightColor = Vec3(light->color) * light->intensity;
     ambient = Vec3(light->ambientColor);
-    shadowStrength = shadowMap_ ? platform::Clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+    shadowStrength = shadows_[0].map ? platform::Clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
     break;
   }
 
@@ -292,8 +305,10 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
     // The meshes wind counter-clockwise seen from outside; a mirroring model or view matrix
     // turns that clockwise on screen.
     AddParts(meshes_[meshIndex], meshIndex, model, colors.data(), colors.size(), flash,
-             glm::distance(position, cameraPosition), (determinant < 0.0f) != viewMirrors);
-    if (renderer->castShadows && opaque && opacity >= 1.0f && shadowStrength > 0.0f) {
+             glm::distance(position, cameraPosition), (determinant < 0.0f) != viewMirrors,
+             !renderer->castShadows);
+    if (renderer->castShadows && opaque && opacity >= 1.0f && shadowStrength > 0.0f &&
+        BoundingRadius(renderer->shape, model) >= kMinCasterRadius) {
       casters_.push_back({MeshIndex(renderer->shape, MeshDetail::kLow), model});
     }
   }
@@ -315,7 +330,7 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
       if (!(std::abs(determinant) > kMinDeterminant)) continue;
       AddParts(meshes_[boxIndex], boxIndex, barModel, &color, 1, ColorRgba(0.0f),
                glm::distance(Vec3(barModel[3]), cameraPosition),
-               (determinant < 0.0f) != viewMirrors);
+               (determinant < 0.0f) != viewMirrors, false);
     }
   }
   std::sort(opaque_.begin(), opaque_.end(), [](const PartDraw& a, const PartDraw& b) {
@@ -327,15 +342,22 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
 
   GLint target = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-  ShadowView shadowView;
+  const ShadowBuffer* shadowRead = nullptr;
   if (!casters_.empty()) {
-    shadowView = FitShadowView(*camera, aspect, lightDirection, ShadowMap::kSize);
-    DrawShadows(shadowView);
+    ShadowBuffer& drawn = shadows_[shadowTurn_];
+    drawn.view = FitShadowView(*camera, aspect, lightDirection, ShadowMap::kSize);
+    DrawShadows(*drawn.map, drawn.view);
+    drawn.drawn = true;
+    shadowTurn_ = 1 - shadowTurn_;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, static_cast<GLsizei>(viewportPixels.x),
                static_cast<GLsizei>(viewportPixels.y));
+    const ShadowBuffer& previous = shadows_[shadowTurn_];
+    shadowRead = previous.drawn ? &previous : &drawn;
   } else {
     shadowStrength = 0.0f;
+    for (ShadowBuffer& buffer : shadows_)
+      buffer.drawn = false;
   }
 
   instances_.clear();
@@ -351,28 +373,29 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
   const Vec3 skyTop = sky ? Vec3(sky->topColor) : Vec3(fog.fogColor);
   const float skyHorizon = sky ? sky->horizonShare : 1.0f;
 
-  const GlProgram& program = shadowStrength > 0.0f ? *shadedProgram_ : *program_;
-  program.Use();
-  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(viewProjection));
-  glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
-  glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
-  glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
-  glUniform3f(program.Uniform("uFogColor"), fog.fogColor.r, fog.fogColor.g, fog.fogColor.b);
-  glUniform2f(program.Uniform("uFogRange"), fog.fogStartDistance, fog.fogEndDistance);
-  glUniform3fv(program.Uniform("uSkyTop"), 1, glm::value_ptr(skyTop));
-  glUniform1f(program.Uniform("uSkyHorizon"), skyHorizon);
-  if (shadowStrength > 0.0f) {
-    glUniform1f(program.Uniform("uShadowStrength"), shadowStrength);
-    glUniformMatrix4fv(program.Uniform("uShadowMatrix"), 1, GL_FALSE,
-                       glm::value_ptr(shadowView.shadowMatrix));
-    glUniform1f(program.Uniform("uNormalOffset"), shadowView.texelWorldSize * 1.5f);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_->Texture());
-    glUniform1i(program.Uniform("uShadowMap"), 0);
-    glUniform2f(program.Uniform("uShadowTexel"), 1.0f / ShadowMap::kSize, 1.0f / ShadowMap::kSize);
+  // Both programs take the frame's light, fog and sky; the receivers' one also the shadows.
+  for (const GlProgram* program : {program_.get(), shadedProgram_.get()}) {
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3fv(program->Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
+    glUniform3fv(program->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(program->Uniform("uAmbient"), 1, glm::value_ptr(ambient));
+    glUniform3fv(program->Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
+    glUniform3f(program->Uniform("uFogColor"), fog.fogColor.r, fog.fogColor.g, fog.fogColor.b);
+    glUniform2f(program->Uniform("uFogRange"), fog.fogStartDistance, fog.fogEndDistance);
+    glUniform3fv(program->Uniform("uSkyTop"), 1, glm::value_ptr(skyTop));
+    glUniform1f(program->Uniform("uSkyHorizon"), skyHorizon);
   }
+  if (shadowRead) {
+    glUniform1f(shadedProgram_->Uniform("uShadowStrength"), shadowStrength);
+    glUniformMatrix4fv(shadedProgram_->Uniform("uShadowMatrix"), 1, GL_FALSE,
+                       glm::value_ptr(shadowRead->view.shadowMatrix));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowRead->map->Texture());
+    glUniform1i(shadedProgram_->Uniform("uShadowMap"), 0);
+  }
+  receiving_ = shadowRead != nullptr;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -389,11 +412,10 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
     ++drawCalls_;
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-    program.Use();
   }
 
   if (!translucent_.empty()) {
@@ -411,7 +433,7 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
   drawnParts_ = opaque_.size() + translucent_.size();
 }
 
-void SceneRenderer::DrawShadows(const ShadowView& view) {
+void SceneRenderer::DrawShadows(const ShadowMap& map, const ShadowView& view) {
   std::sort(casters_.begin(), casters_.end(),
             [](const Caster& a, const Caster& b) { return a.mesh < b.mesh; });
   casterModels_.clear();
@@ -421,16 +443,14 @@ void SceneRenderer::DrawShadows(const ShadowView& view) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterModels_.size() * sizeof(Mat4)),
                casterModels_.data(), GL_STREAM_DRAW);
 
-  shadowMap_->Begin();
+  map.Begin();
   shadowProgram_->Use();
   glUniformMatrix4fv(shadowProgram_->Uniform("uLightViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(view.lightViewProjection));
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  // Cover is a union: no depth, no blending, both faces.
+  glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
   for (size_t first = 0; first < casters_.size();) {
     size_t end = first;
     while (end < casters_.size() && casters_[end].mesh == casters_[first].mesh)
@@ -441,9 +461,9 @@ void SceneRenderer::DrawShadows(const ShadowView& view) {
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indexCount), GL_UNSIGNED_INT,
                             nullptr, static_cast<GLsizei>(end - first));
     ++drawCalls_;
+    drawnTriangles_ += mesh.indexCount / 3 * (end - first);
     first = end;
   }
-  glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
 }
 
@@ -453,6 +473,7 @@ void SceneRenderer::DrawRuns(const std::vector<PartDraw>& draws, size_t firstIns
     while (end < draws.size() && draws[end].batch == draws[first].batch)
       ++end;
     const uint32_t batch = draws[first].batch;
+    (receiving_ && ReceivesInBatch(batch) ? shadedProgram_ : program_)->Use();
     const GpuMesh& mesh = Mesh(MeshOfBatch(batch));
     const MeshPart& part = mesh.parts[PartOfBatch(batch)];
     glFrontFace(ClockwiseOfBatch(batch) ? GL_CW : GL_CCW);
@@ -462,6 +483,7 @@ void SceneRenderer::DrawRuns(const std::vector<PartDraw>& draws, size_t firstIns
                             reinterpret_cast<const void*>(part.firstIndex * sizeof(uint32_t)),
                             static_cast<GLsizei>(end - first));
     ++drawCalls_;
+    drawnTriangles_ += part.indexCount / 3 * (end - first);
     first = end;
   }
 }

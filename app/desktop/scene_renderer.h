@@ -11,7 +11,8 @@
 // translucent parts (colour alpha or look opacity below 1) from far to near without writing
 // depth. The light is the scene's first enabled Light, else a default one from above; where its
 // shadowStrength is above 0, the opaque meshes that cast shadows are drawn into the shadow map
-// first. A shown Slider outside every HUD tree draws in the world as two boxes, its background
+// first (see shadows_), and the opaque ones that do not receive them (see shadow_map.h). A shown
+// Slider outside every HUD tree draws in the world as two boxes, its background
 // and its fill. Without a main camera only the clear in the fog colour happens.
 
 #include "app/desktop/gl_program.h"
@@ -48,9 +49,11 @@ class SceneRenderer {
   // `scene` into it.
   void Draw(platform::Scene& scene, platform::Vec2 viewportPixels);
 
-  // Parts drawn by the latest Draw, and the draw calls it took (shadow pass included).
+  // Parts drawn by the latest Draw, and the draw calls and triangles it took (the shadow pass's
+  // included).
   size_t DrawnParts() const { return drawnParts_; }
   size_t DrawCalls() const { return drawCalls_; }
+  size_t DrawnTriangles() const { return drawnTriangles_; }
 
  private:
   static constexpr size_t kShapeCount = 5;
@@ -87,19 +90,30 @@ class SceneRenderer {
   static void PointInstances(GLuint buffer, size_t firstInstance, bool full);
   void Upload(GpuMesh& gpu, const PrimitiveMesh& mesh);
   const GpuMesh& Mesh(uint32_t batchOrMesh) const;
+  // `receives`: opaque parts take the shadows of the casters.
   void AddParts(const GpuMesh& mesh, uint32_t meshIndex, const platform::Mat4& model,
                 const platform::ColorRgba* colors, size_t colorCount, platform::ColorRgba flash,
-                float cameraDistance, bool clockwiseFront);
-  void DrawShadows(const ShadowView& view);
+                float cameraDistance, bool clockwiseFront, bool receives);
+  void DrawShadows(const ShadowMap& map, const ShadowView& view);
   // Draws `draws`, uploaded to the instance buffer from `firstInstance` on, merging neighbours
   // of the same batch into one instanced draw.
   void DrawRuns(const std::vector<PartDraw>& draws, size_t firstInstance);
 
-  std::unique_ptr<GlProgram> program_;        // without shadows
-  std::unique_ptr<GlProgram> shadedProgram_;  // with the shadow map's lookup
+  std::unique_ptr<GlProgram> program_;        // casters, and everything without shadows
+  std::unique_ptr<GlProgram> shadedProgram_;  // receivers, with the shadow map's lookup
   std::unique_ptr<GlProgram> shadowProgram_;
   std::unique_ptr<GlProgram> skyProgram_;
-  std::unique_ptr<ShadowMap> shadowMap_;
+  // Two maps by turns: each frame draws one and reads the other, drawn the frame before, so the
+  // driver need not finish the shadow pass before it can go on with the scene. Shadows trail
+  // their casters by a frame.
+  struct ShadowBuffer {
+    std::unique_ptr<ShadowMap> map;
+    ShadowView view;
+    bool drawn = false;
+  };
+  std::array<ShadowBuffer, 2> shadows_;
+  bool receiving_ = false;  // the frame's receivers read a shadow map
+  size_t shadowTurn_ = 0;   // the buffer drawn next
   GLuint skyArray_ = 0;
   GLuint instanceBuffer_ = 0;
   GLuint casterBuffer_ = 0;
@@ -111,6 +125,7 @@ class SceneRenderer {
   std::vector<platform::Mat4> casterModels_;
   size_t drawnParts_ = 0;
   size_t drawCalls_ = 0;
+  size_t drawnTriangles_ = 0;
 };
 
 }  // namespace app::desktop

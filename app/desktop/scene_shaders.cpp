@@ -27,13 +27,12 @@ uniform vec2 uFogRange;        // start and end distances
 uniform vec3 uSkyTop;
 uniform float uSkyHorizon;     // share of the screen's height from the top
 uniform float uShadowStrength;
-uniform mat4 uShadowMatrix;    // world to shadow map coordinates, 0..1 on each axis
-uniform float uNormalOffset;   // world units along the normal the shadow lookup moves out
+uniform mat4 uShadowMatrix;    // world to shadow map coordinates, 0..1 across
 // The colour in full light, and what full shadow takes from it.
 out vec4 vLit;
 #ifdef SHADOWS
 out vec3 vShadowLoss;
-out vec3 vShadowCoord;
+out vec2 vShadowCoord;
 #endif
 void main() {
   vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
@@ -52,33 +51,23 @@ void main() {
   vLit = vec4(mix(sky, mix(ambient + direct, aFlash.rgb, aFlash.a), clearness), aColor.a);
 #ifdef SHADOWS
   vShadowLoss = direct * uShadowStrength * kept;
-  vShadowCoord = (uShadowMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0)).xyz;
+  vShadowCoord = (uShadowMatrix * world).xy;
 #endif
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
 precision highp float;
-precision highp sampler2DShadow;
 in vec4 vLit;
 #ifdef SHADOWS
 in vec3 vShadowLoss;
-in vec3 vShadowCoord;
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;  // one texel of the map, in its coordinates
+in vec2 vShadowCoord;
+uniform sampler2D uShadowMap;
 #endif
 out vec4 fragColor;
 void main() {
 #ifdef SHADOWS
-  // Two hardware-filtered taps a texel apart, so the edge is a soft ramp about two texels wide;
-  // beyond the map and near its edge the light is left whole.
-  vec2 fromCentre = abs(vShadowCoord.xy - 0.5);
-  float edge = smoothstep(0.42, 0.5, max(fromCentre.x, fromCentre.y));
-  vec3 offset = vec3(vec2(0.6, 0.4) * uShadowTexel, 0.0);
-  float lit = 0.5 * (texture(uShadowMap, vShadowCoord - offset) +
-                     texture(uShadowMap, vShadowCoord + offset));
-  float shade = (1.0 - lit) * (1.0 - edge);
-  fragColor = vec4(vLit.rgb - vShadowLoss * shade, vLit.a);
+  fragColor = vec4(vLit.rgb - vShadowLoss * texture(uShadowMap, vShadowCoord).r, vLit.a);
 #else
   fragColor = vLit;
 #endif
@@ -100,15 +89,21 @@ void main() {
 
 constexpr const char* kShadowFragment = R"(#version 300 es
 precision mediump float;
-void main() {}
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(1.0);
+}
 )";
 
 constexpr const char* kSkyVertex = R"(#version 300 es
+uniform float uSkyHorizon;
 out float vFromTop;
 void main() {
-  vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  vFromTop = 0.5 - 0.5 * corner.y;
-  gl_Position = vec4(corner, 1.0, 1.0);
+  // Two triangles over the top of the screen down to the horizon; below it the sky is the fog
+  // colour the screen was cleared to.
+  vec2 corner = vec2(float(gl_VertexID == 1 || gl_VertexID >= 4), float(gl_VertexID >= 2 && gl_VertexID != 4));
+  vFromTop = corner.y * min(uSkyHorizon, 1.0);
+  gl_Position = vec4(corner.x * 2.0 - 1.0, 1.0 - 2.0 * vFromTop, 1.0, 1.0);
 }
 )";
 

@@ -6,8 +6,8 @@
 // The mesh shader lights each vertex with one directional light and an ambient colour a little
 // brighter on surfaces facing up, mixes in the instance's flash and fades into the sky colour
 // behind it with distance; a software renderer spends most of a frame per pixel, so each pixel
-// only looks its shadow up (in the variant with shadows) and takes the shadowed share of the
-// direct light away.
+// of a shadow receiver only reads the shadow map's cover at its point (in the variant with
+// shadows) and takes that share of the direct light away.
 
 #include <GLES3/gl3.h>
 
@@ -22,10 +22,10 @@ inline constexpr GLuint kNormalMatrixAttribute = 6;  // three columns: 6..8
 inline constexpr GLuint kColorAttribute = 9;
 inline constexpr GLuint kFlashAttribute = 10;
 
-// With `shadows`, the variant that reads the shadow map.
+// With `shadows`, the variant for receivers, which reads the shadow map.
 std::string MeshVertexShader(bool shadows);
 std::string MeshFragmentShader(bool shadows);
-// Depth only, from the light.
+// The casters' cover, seen from the light.
 const char* ShadowVertexShader();
 const char* ShadowFragmentShader();
 // A triangle over the whole screen at the far plane, coloured by the sky's gradient.

@@ -55,8 +55,8 @@ ShadowView FitShadowView(const platform::Camera& camera, float aspect, Vec3 ligh
   const float side = std::ceil(std::max(high.x - low.x, high.y - low.y));
   const float texel = side / static_cast<float>(mapSize);
   const Vec2 origin{Floor(low.x, texel), Floor(low.y, texel)};
-  // Casters between the light and the ground seen stand up to a caster's height above it, and
-  // in view space the light looks down -z.
+  // Every caster between the light and the ground seen must fall between the planes; in view
+  // space the light looks down -z.
   const float nearPlane = -high.z - kShadowCasterHeight * 4.0f;
   const float farPlane = -low.z + 1.0f;
   const Mat4 projection =
@@ -74,24 +74,18 @@ std::unique_ptr<ShadowMap> ShadowMap::Create() {
   std::unique_ptr<ShadowMap> map(new ShadowMap());
   glGenTextures(1, &map->texture_);
   glBindTexture(GL_TEXTURE_2D, map->texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindTexture(GL_TEXTURE_2D, 0);
 
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glGenFramebuffers(1, &map->framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, map->framebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map->texture_, 0);
-  const GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, map->texture_, 0);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   if (!complete) return nullptr;
@@ -106,8 +100,8 @@ ShadowMap::~ShadowMap() {
 void ShadowMap::Begin() const {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, kSize, kSize);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 }  // namespace app::desktop

@@ -1,8 +1,16 @@
 #pragma once
-// ShadowMap: the depth of the scene seen from its light, in a square depth texture that the mesh
-// shader compares against. The light's view is fitted to the ground the camera sees, out to
-// kShadowDistance, and snapped to whole texels and whole world units, so a camera at rest (or
-// shaking a little) gives the same map frame after frame and its shadows do not shimmer.
+// ShadowMap: where the scene's shadow casters stand between the light and the ground, seen from
+// the light: a square single-channel texture, 1 where a caster covers the light and 0 where it
+// does not. Receivers (the ground, the lane, the board: what casts no shadow) read it at their
+// own point along the light's direction, filtered, so shadow edges are a soft ramp a texel or two
+// wide. Without depth there is no shadow acne and no bias to tune, and a software renderer reads
+// one filtered byte a pixel instead of comparing depths; the price is that casters take no
+// shadows themselves, which the flat receivers of this game never miss.
+//
+// The light's view is fitted to the ground the camera sees, out to kShadowDistance, on a grid
+// fixed in the world: whole world units across, whole texels from the world's origin, so a
+// camera at rest (or shaking a little) gives the same texels frame after frame and its shadows
+// do not shimmer.
 
 #include "platform/core/math.h"
 
@@ -38,15 +46,15 @@ ShadowView FitShadowView(const platform::Camera& camera, float aspect,
 
 class ShadowMap {
  public:
-  static constexpr int kSize = 1024;
+  static constexpr int kSize = 512;
 
-  // Needs a current GL context; nullptr when the driver refuses the depth framebuffer.
+  // Needs a current GL context; nullptr when the driver refuses the framebuffer.
   static std::unique_ptr<ShadowMap> Create();
   ~ShadowMap();
   ShadowMap(const ShadowMap&) = delete;
   ShadowMap& operator=(const ShadowMap&) = delete;
 
-  // Binds the map's framebuffer and viewport and clears its depth.
+  // Binds the map's framebuffer and viewport and clears it to no cover.
   void Begin() const;
   GLuint Texture() const { return texture_; }
 

@@ -91,8 +91,11 @@ void DrawFrame(platform::Engine& engine, app::desktop::DesktopWindow& window,
   window.Swap();
 }
 
-// The shipped main scene at its heaviest: a full board of mixed levels firing at a whole wave
-// of 20 enemies on the field at once (given health enough to outlive the run), with the HUD.
+// The shipped main scene during a wave: a full board of mixed levels firing at Arg enemies on the
+// field (given health enough to outlive the run), with the HUD. 8 is a wave at its height (one
+// is released every two seconds and takes about sixteen to cross the field); 20 is the whole
+// wave at once. The second Arg turns the edge smoothing on (1) or off (0), as the window's
+// QualityGovernor does when frames run late.
 void BM_ShippedWave(benchmark::State& state) {
   auto window = app::desktop::DesktopWindow::Open({"desktop_bench", 540, 960});
   if (!window) {
@@ -106,6 +109,7 @@ void BM_ShippedWave(benchmark::State& state) {
     return;
   }
   const platform::Vec2 drawable = window->DrawableSize();
+  renderer->SetSmoothEdges(state.range(1) != 0);
   kelvarra::bench::ShippedBoard board({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 3}, drawable);
   if (!board.Error().empty()) {
     state.SkipWithError(board.Error().c_str());
@@ -117,10 +121,10 @@ void BM_ShippedWave(benchmark::State& state) {
     return;
   }
   platform::Scene& scene = board.Engine().ActiveScene();
-  constexpr int kWave = 20;
-  for (int i = 0; i < kWave; ++i) {
+  const auto wave = static_cast<int>(state.range(0));
+  for (int i = 0; i < wave; ++i) {
     const platform::Vec3 at{-4.0f + static_cast<float>(i % 8), 0.0f,
-                            12.0f + 2.2f * static_cast<float>(i)};
+                            12.0f + 17.0f * static_cast<float>(i) / static_cast<float>(wave)};
     auto* walker = scene.Instantiate(*enemy, at, glm::angleAxis(glm::pi<float>(), platform::kUp))
                        .Get<game::Enemy>();
     walker->SetMaxHealth(1'000'000'000);
@@ -146,13 +150,19 @@ void BM_ShippedWave(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["parts"] = static_cast<double>(renderer->Scene().DrawnParts());
+  state.counters["triangles"] = static_cast<double>(renderer->Scene().DrawnTriangles());
+  state.counters["draws"] = static_cast<double>(renderer->Scene().DrawCalls());
   state.counters["hud_quads"] = static_cast<double>(renderer->Hud().QuadCount());
 }
 
 BENCHMARK(BM_SceneAndHud)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SceneOnly)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HudOnly)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ShippedWave)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShippedWave)
+    ->ArgsProduct({{8, 20}, {1, 0}})
+    ->ArgNames({"enemies", "smoothing"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
