@@ -16,6 +16,7 @@ KELVARRA_DECLARE_REGISTRATION(Text);
 KELVARRA_DECLARE_REGISTRATION(Slider);
 KELVARRA_DECLARE_REGISTRATION(DragArea);
 KELVARRA_DECLARE_REGISTRATION(Button);
+KELVARRA_DECLARE_REGISTRATION(HudPulse);
 KELVARRA_DECLARE_REGISTRATION(Waveform);
 KELVARRA_DECLARE_REGISTRATION(SynthRecipe);
 KELVARRA_DECLARE_REGISTRATION(AudioClip);
@@ -52,6 +53,7 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   KelvarraRegisterSlider(types);
   KelvarraRegisterDragArea(types);
   KelvarraRegisterButton(types);
+  KelvarraRegisterHudPulse(types);
   // audio
   KelvarraRegisterWaveform(types);
   KelvarraRegisterSynthRecipe(types);

@@ -1,5 +1,7 @@
 #include "app/desktop/run_desktop.h"
 
+#include "app/desktop/hud_renderer.h"
+
 #include "platform/audio/audio.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/log.h"
@@ -220,7 +222,8 @@ TEST_F(RunDesktopTest, ScreenshotShowsTheLitFoggedSceneUnderTheHud) {
       {"held button darkens",
        {270.0f, 870.0f},
        [](glm::ivec3 c) {
-         return Near(c, Bytes({0.6f, 0.6f, 0.15f, 1.0f}), 2);
+         return Near(
+             c, Bytes({0.8f * kPressedShade, 0.8f * kPressedShade, 0.2f * kPressedShade, 1.0f}), 2);
        }},
   };
   EXPECT_GT(probes[3].pixel.x, kWidth / 2) << "+x is the screen's right";
