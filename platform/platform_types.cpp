@@ -39,6 +39,7 @@ KELVARRA_DECLARE_REGISTRATION(AnimKey);
 KELVARRA_DECLARE_REGISTRATION(AnimCurve);
 KELVARRA_DECLARE_REGISTRATION(Animator);
 KELVARRA_DECLARE_REGISTRATION(Lifetime);
+KELVARRA_DECLARE_REGISTRATION(Swing);
 
 void RegisterPlatformTypes(TypeRegistry& types) {
   // ui
@@ -80,6 +81,7 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   KelvarraRegisterAnimCurve(types);
   KelvarraRegisterAnimator(types);
   KelvarraRegisterLifetime(types);
+  KelvarraRegisterSwing(types);
 }
 
 }  // namespace platform
