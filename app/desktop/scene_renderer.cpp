@@ -277,7 +277,7 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
         if (amount <= 0.0f) continue;
         opacity *= amount;
       }
-      flash = ColorRgba(Vec3(over->color), amount);
+      flash = ColorRgba(Vec3(over->color), amount * over->color.a);
     }
     if (opacity <= 0.0f) continue;
     const Mat4& model = looked.world;

@@ -1,14 +1,16 @@
 #pragma once
 // HitFeedback: shows a player what the hits on an enemy do. Each drop of its health bar flashes
 // the enemy and floats the damage up from numberPoint; the bar emptying on a normal enemy also
-// floats the coins the kill pays ("+10"). Numbers step left and right of the point by turns, so
-// quick hits do not pile up. It only shows: the game never reads it.
+// floats the coins the kill pays ("+10"). Hits within kGatherSeconds of a number add to it rather
+// than float one of their own, and numbers start at a few spots around the point by turns, so a
+// hail of hits stays readable. It only shows: the game never reads it.
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object_template.h"
 #include "platform/core/ref.h"
 #include "platform/render/flash.h"
+#include "platform/ui/text.h"
 
 #include <string>
 
@@ -18,6 +20,8 @@ class Enemy;
 
 class HitFeedback : public platform::Behaviour {
  public:
+  static constexpr double kGatherSeconds = 0.25;
+
   platform::Ref<Enemy> enemy;
   platform::Ref<platform::Flash> flash;
   // Where the numbers appear, above the head.
@@ -30,9 +34,14 @@ class HitFeedback : public platform::Behaviour {
 
  private:
   void OnHealthChanged(float before, float after);
-  void Float(const platform::ObjectTemplate* number, const std::string& text);
+  // The number floated, or nullptr without a template.
+  platform::Text* Float(const platform::ObjectTemplate* number, const std::string& text);
 
   int floated_ = 0;
+  // The latest damage number, the total it shows and when it was floated.
+  platform::Ref<platform::Text> latest_;
+  int gathered_ = 0;
+  double latestAt_ = 0.0;
 };
 
 }  // namespace game

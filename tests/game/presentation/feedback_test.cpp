@@ -78,18 +78,29 @@ TEST_F(HitFeedbackTest, AHitFlashesTheEnemyAndFloatsItsDamageAboveIt) {
   EXPECT_TRUE(Shown("Coins").empty()) << "no kill, no coins";
 }
 
-TEST_F(HitFeedbackTest, ThreeQuickHitsStandSideBySide) {
+// Hits in the same quarter second add up on one number; later ones float their own, away from
+// the earlier ones.
+TEST_F(HitFeedbackTest, QuickHitsGatherOnOneNumberLaterOnesStandApart) {
   game::Enemy& enemy = Fed(100);
-  for (int hit = 0; hit < 3; ++hit)
+  enemy.TakeDamage(5);
+  enemy.TakeDamage(7);
+  world.Step(5);
+  enemy.TakeDamage(1);
+  EXPECT_EQ(Shown("Damage"), (std::vector<std::string>{"13"}));
+  for (int hit = 0; hit < 4; ++hit) {
+    world.Step(20);
     enemy.TakeDamage(5);
-  std::vector<float> xs;
-  for (const platform::Text* text : world.Scene().FindAll<platform::Text>()) {
-    if (text->Object().Name() == "Damage") xs.push_back(text->Object().Position().x);
   }
-  ASSERT_EQ(xs.size(), 3u);
-  EXPECT_NE(xs[0], xs[1]);
-  EXPECT_NE(xs[1], xs[2]);
-  EXPECT_NE(xs[0], xs[2]);
+  EXPECT_EQ(Shown("Damage"), (std::vector<std::string>{"13", "5", "5", "5", "5"}));
+  std::vector<Vec3> at;
+  for (const platform::Text* text : world.Scene().FindAll<platform::Text>()) {
+    if (text->Object().Name() == "Damage") at.push_back(text->Object().Position());
+  }
+  ASSERT_EQ(at.size(), 5u);
+  for (size_t i = 0; i < at.size(); ++i) {
+    for (size_t j = i + 1; j < at.size(); ++j)
+      EXPECT_GT(glm::distance(at[i], at[j]), 0.3f) << i << " and " << j;
+  }
 }
 
 // The lethal hit shows what it took (the health that was left, not the damage dealt) and the
