@@ -43,6 +43,9 @@ const Vec3 kDefaultLightDirection = glm::normalize(Vec3(-0.35f, -1.0f, 0.55f));
 // map or two, which nobody misses; world units.
 constexpr float kMinCasterRadius = 0.12f;
 
+// Parts whose bounding sphere spans less than this on screen are left out, pixels.
+constexpr float kMinPixels = 0.75f;
+
 // Matrices this close to singular (a scale of zero) draw nothing.
 constexpr float kMinDeterminant = 1e-12f;
 
@@ -97,6 +100,45 @@ float BoundingRadius(MeshShape shape, const Mat4& model) {
   const float height = shape == MeshShape::kSphere ? 1.0f : 2.0f;
   return 0.5f * std::max({glm::length(Vec3(model[0])), height * glm::length(Vec3(model[1])),
                           glm::length(Vec3(model[2]))});
+}
+
+// The radius of the shape's round cross-section under `model`, which its detail shows: about
+// the y axis for cylinders and capsules (a long thin barrel is round only across), the largest
+// for spheres.
+float RoundRadius(MeshShape shape, const Mat4& model) {
+  const float across = std::max(glm::length(Vec3(model[0])), glm::length(Vec3(model[2])));
+  if (shape == MeshShape::kSphere) return 0.5f * std::max(across, glm::length(Vec3(model[1])));
+  return 0.5f * across;
+}
+
+// The radius of a sphere about the shape's centre that holds all of it under `model`.
+float CullingRadius(MeshShape shape, const Mat4& model) {
+  const float x = glm::length(Vec3(model[0]));
+  const float y = glm::length(Vec3(model[1]));
+  const float z = glm::length(Vec3(model[2]));
+  if (shape == MeshShape::kPlane) return 5.0f * std::sqrt(x * x + z * z);
+  const float height = shape == MeshShape::kCylinder || shape == MeshShape::kCapsule ? 2.0f : 1.0f;
+  return 0.5f * std::sqrt(x * x + height * height * y * y + z * z);
+}
+
+// The six planes of a view-projection's frustum, facing inwards, of unit normals.
+std::array<platform::Vec4, 6> FrustumPlanes(const Mat4& viewProjection) {
+  const auto row = [&](int i) {
+    return platform::Vec4(viewProjection[0][i], viewProjection[1][i], viewProjection[2][i],
+                          viewProjection[3][i]);
+  };
+  std::array<platform::Vec4, 6> planes{row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                                       row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+  for (platform::Vec4& plane : planes)
+    plane /= glm::length(Vec3(plane));
+  return planes;
+}
+
+bool OutsideFrustum(const std::array<platform::Vec4, 6>& planes, Vec3 centre, float radius) {
+  for (const platform::Vec4& plane : planes) {
+    if (glm::dot(Vec3(plane), centre) + plane.w < -radius) return true;
+  }
+  return false;
 }
 
 void EnableInstanceAttributes(GLuint first, GLuint count) {
@@ -246,6 +288,7 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
   // Pixels a unit spans at a depth of one unit.
   const float pixelsPerUnit =
       viewportPixels.y / (2.0f * std::tan(glm::radians(camera->fieldOfViewDegrees) * 0.5f));
+  const std::array<platform::Vec4, 6> frustum = FrustumPlanes(viewProjection);
 
   Vec3 lightDirection = kDefaultLightDirection;
   Vec3 lightColor(1.0f);
@@ -286,8 +329,15 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
 
     const Vec3 position(model[3]);
     const float depth = std::max(glm::dot(position - cameraPosition, cameraForward), 1e-3f);
+    const float radius = CullingRadius(renderer->shape, model);
+    const bool casts = renderer->castShadows && shadowStrength > 0.0f &&
+                       BoundingRadius(renderer->shape, model) >= kMinCasterRadius;
+    // Out of view, or too small to cover a pixel: drawn only into the shadows, if at all.
+    const bool seen =
+        !OutsideFrustum(frustum, position, radius) && radius * pixelsPerUnit / depth >= kMinPixels;
+    if (!seen && !casts) continue;
     const bool small =
-        BoundingRadius(renderer->shape, model) * pixelsPerUnit / depth < kLowDetailPixels;
+        RoundRadius(renderer->shape, model) * pixelsPerUnit / depth < kLowDetailPixels;
     const MeshDetail detail =
         Round(renderer->shape) && small ? MeshDetail::kLow : MeshDetail::kFull;
     const uint32_t meshIndex = MeshIndex(renderer->shape, detail);
@@ -304,11 +354,12 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
     if (renderer->MaterialCount() == 0) colors[0].a *= opacity;
     // The meshes wind counter-clockwise seen from outside; a mirroring model or view matrix
     // turns that clockwise on screen.
-    AddParts(meshes_[meshIndex], meshIndex, model, colors.data(), colors.size(), flash,
-             glm::distance(position, cameraPosition), (determinant < 0.0f) != viewMirrors,
-             !renderer->castShadows);
-    if (renderer->castShadows && opaque && opacity >= 1.0f && shadowStrength > 0.0f &&
-        BoundingRadius(renderer->shape, model) >= kMinCasterRadius) {
+    if (seen) {
+      AddParts(meshes_[meshIndex], meshIndex, model, colors.data(), colors.size(), flash,
+               glm::distance(position, cameraPosition), (determinant < 0.0f) != viewMirrors,
+               renderer->receivesShadows);
+    }
+    if (casts && opaque && opacity >= 1.0f) {
       casters_.push_back({MeshIndex(renderer->shape, MeshDetail::kLow), model});
     }
   }
@@ -344,16 +395,22 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   const ShadowBuffer* shadowRead = nullptr;
   if (!casters_.empty()) {
-    ShadowBuffer& drawn = shadows_[shadowTurn_];
-    drawn.view = FitShadowView(*camera, aspect, lightDirection, ShadowMap::kSize);
-    DrawShadows(*drawn.map, drawn.view);
-    drawn.drawn = true;
-    shadowTurn_ = 1 - shadowTurn_;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, static_cast<GLsizei>(viewportPixels.x),
-               static_cast<GLsizei>(viewportPixels.y));
-    const ShadowBuffer& previous = shadows_[shadowTurn_];
-    shadowRead = previous.drawn ? &previous : &drawn;
+    ShadowBuffer& latest = shadows_[shadowLatest_];
+    if (!latest.drawn || ++shadowFrames_ % 2 == 0) {
+      const size_t next = latest.drawn ? 1 - shadowLatest_ : shadowLatest_;
+      ShadowBuffer& drawn = shadows_[next];
+      drawn.view = FitShadowView(*camera, aspect, lightDirection, ShadowMap::kSize);
+      DrawShadows(*drawn.map, drawn.view);
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+      glViewport(0, 0, static_cast<GLsizei>(viewportPixels.x),
+                 static_cast<GLsizei>(viewportPixels.y));
+      // The map drawn before this one is read while this one is finished, if there is one.
+      shadowRead = latest.drawn ? &latest : &drawn;
+      drawn.drawn = true;
+      shadowLatest_ = next;
+    } else {
+      shadowRead = &latest;
+    }
   } else {
     shadowStrength = 0.0f;
     for (ShadowBuffer& buffer : shadows_)
