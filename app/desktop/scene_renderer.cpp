@@ -1,6 +1,7 @@
 #include "app/desktop/scene_renderer.h"
 
 #include "app/desktop/procedural_pose.h"
+#include "app/desktop/scene_culling.h"
 #include "app/desktop/scene_shaders.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -93,52 +94,6 @@ bool ClockwiseOfBatch(uint32_t batch) {
 bool Round(MeshShape shape) {
   return shape == MeshShape::kCylinder || shape == MeshShape::kSphere ||
          shape == MeshShape::kCapsule;
-}
-
-// Half the largest extent of the shape under `model`, world units.
-float BoundingRadius(MeshShape shape, const Mat4& model) {
-  const float height = shape == MeshShape::kSphere ? 1.0f : 2.0f;
-  return 0.5f * std::max({glm::length(Vec3(model[0])), height * glm::length(Vec3(model[1])),
-                          glm::length(Vec3(model[2]))});
-}
-
-// The radius of the shape's round cross-section under `model`, which its detail shows: about
-// the y axis for cylinders and capsules (a long thin barrel is round only across), the largest
-// for spheres.
-float RoundRadius(MeshShape shape, const Mat4& model) {
-  const float across = std::max(glm::length(Vec3(model[0])), glm::length(Vec3(model[2])));
-  if (shape == MeshShape::kSphere) return 0.5f * std::max(across, glm::length(Vec3(model[1])));
-  return 0.5f * across;
-}
-
-// The radius of a sphere about the shape's centre that holds all of it under `model`.
-float CullingRadius(MeshShape shape, const Mat4& model) {
-  const float x = glm::length(Vec3(model[0]));
-  const float y = glm::length(Vec3(model[1]));
-  const float z = glm::length(Vec3(model[2]));
-  if (shape == MeshShape::kPlane) return 5.0f * std::sqrt(x * x + z * z);
-  const float height = shape == MeshShape::kCylinder || shape == MeshShape::kCapsule ? 2.0f : 1.0f;
-  return 0.5f * std::sqrt(x * x + height * height * y * y + z * z);
-}
-
-// The six planes of a view-projection's frustum, facing inwards, of unit normals.
-std::array<platform::Vec4, 6> FrustumPlanes(const Mat4& viewProjection) {
-  const auto row = [&](int i) {
-    return platform::Vec4(viewProjection[0][i], viewProjection[1][i], viewProjection[2][i],
-                          viewProjection[3][i]);
-  };
-  std::array<platform::Vec4, 6> planes{row(3) + row(0), row(3) - row(0), row(3) + row(1),
-                                       row(3) - row(1), row(3) + row(2), row(3) - row(2)};
-  for (platform::Vec4& plane : planes)
-    plane /= glm::length(Vec3(plane));
-  return planes;
-}
-
-bool OutsideFrustum(const std::array<platform::Vec4, 6>& planes, Vec3 centre, float radius) {
-  for (const platform::Vec4& plane : planes) {
-    if (glm::dot(Vec3(plane), centre) + plane.w < -radius) return true;
-  }
-  return false;
 }
 
 void EnableInstanceAttributes(GLuint first, GLuint count) {
