@@ -2,7 +2,6 @@
 // that grow with the level and light a flash at every muzzle they fire from, and enemies whose
 // hits and kills the player sees.
 
-#include "app/runtime/game_app.h"
 #include "game/board/tower.h"
 #include "game/enemies/enemy.h"
 #include "game/presentation/hit_feedback.h"
@@ -16,6 +15,7 @@
 #include "platform/render/flash.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
+#include "tests/platform/content/shipped_library.h"
 #include "tests/support/game_world.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +27,6 @@
 
 namespace kelvarra::test {
 namespace {
-
-const platform::ContentLibrary& Shipped() {
-  static const platform::ContentLibrary library(KELVARRA_SOURCE_DIR "/content", app::GameTypes());
-  return library;
-}
 
 // Every T on `root` and the objects below it, depth first.
 template <class T>
