@@ -23,8 +23,8 @@ constexpr double kPanelPause = 1.0;
 // the bonus offer's take button, and once that has hidden the offer the button that goes on.
 platform::SceneObject* ButtonUnder(platform::SceneObject& panel) {
   if (!panel.ActiveInHierarchy()) return nullptr;
-  if (const platform::Button* button = panel.Get<platform::Button>(); button && button->interactable)
-    return &panel;
+  const platform::Button* button = panel.Get<platform::Button>();
+  if (button && button->interactable) return &panel;
   for (platform::SceneObject* child : panel.Children()) {
     if (platform::SceneObject* found = ButtonUnder(*child)) return found;
   }

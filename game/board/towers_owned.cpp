@@ -17,9 +17,10 @@ void TowersOwned::OnStart() {
 void TowersOwned::OnFrame() {
   if (!towerManager_) return;
   const auto& towers = towerManager_->Towers;
-  const int count = static_cast<int>(std::count_if(towers.begin(), towers.end(), [](const auto& tower) {
-    return tower && !tower->Object().Destroying();
-  }));
+  const int count =
+      static_cast<int>(std::count_if(towers.begin(), towers.end(), [](const auto& tower) {
+        return tower && !tower->Object().Destroying();
+      }));
   const bool grewToCount = count > counted_ && count >= Count;
   counted_ = count;
   if (grewToCount) OnReached.Invoke();

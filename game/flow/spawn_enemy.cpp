@@ -8,6 +8,9 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 
+#include <optional>
+#include <string>
+
 namespace game {
 
 void SpawnEnemy::OnStart() {
@@ -49,6 +52,11 @@ KELVARRA_REGISTER_TYPE(SpawnEnemy) {
   t.Field("tutorial", &SpawnEnemy::tutorial);
   t.Field("OnVictory", &SpawnEnemy::OnVictory);
   t.Field("ShowTowerBuyButton", &SpawnEnemy::ShowTowerBuyButton);
+  t.Check([](const SpawnEnemy& spawner) -> std::optional<std::string> {
+    if (!spawner.Enemy1) return "Enemy1: needs the template of the first enemy";
+    if (!spawner.Enemy2) return "Enemy2: needs the template of the second enemy";
+    return std::nullopt;
+  });
   t.Operation("NextTutorStage", &SpawnEnemy::NextTutorStage);
 }
 

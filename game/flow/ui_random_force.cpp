@@ -4,6 +4,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
+#include <optional>
+#include <string>
+
 namespace game {
 
 void UI_RandomForce::OnStart() {
@@ -18,7 +21,8 @@ void UI_RandomForce::OnStart() {
 
 // HUD elements are flat: there is no depth coordinate to hold at 0.
 void UI_RandomForce::Place(platform::Vec2 from, platform::Vec2 to, float t) {
-  if (rectTransform) rectTransform->SetHudPosition(from + (to - from) * platform::Clamp(t, 0.0f, 1.0f));
+  if (rectTransform)
+    rectTransform->SetHudPosition(from + (to - from) * platform::Clamp(t, 0.0f, 1.0f));
 }
 
 platform::Routine UI_RandomForce::OutwardFlight() {

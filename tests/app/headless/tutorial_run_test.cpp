@@ -75,6 +75,11 @@ dump DUMP/start.json
 press HUD/BuyTower
 frames 2
 dump DUMP/bought.json
+press HUD/Settings/Pause
+dump DUMP/paused.json
+press HUD/PausePanel/Card/Action
+frames 1
+dump DUMP/resumed.json
 app-pause
 frames 30
 app-resume
@@ -108,6 +113,9 @@ frames 2
   EXPECT_EQ(Towers(bought), std::vector<std::string>{"Board/Platform6/Tower1 1"});
   EXPECT_FALSE(Shown(bought, "HUD/BuyTower")) << "one tower until the first enemy falls";
   EXPECT_FALSE(Shown(bought, "TutorialHud/BuyHint"));
+  // The lesson gives way to the pause panel and comes back with the game.
+  EXPECT_FALSE(Shown(Dump("paused"), "TutorialHud"));
+  EXPECT_TRUE(Shown(Dump("resumed"), "TutorialHud"));
 
   // The first enemy is down (10 coins): the purchase is taught again and the second one comes.
   const platform::Json firstKill = Dump("first_kill");
@@ -157,16 +165,16 @@ frames 2
                              event["progression"].get<std::string>());
     }
   }
-  EXPECT_EQ(progressions, (std::vector<std::string>{"start Level 0", "complete Level 0",
-                                                    "start Level 1"}));
+  EXPECT_EQ(progressions,
+            (std::vector<std::string>{"start Level 0", "complete Level 0", "start Level 1"}));
 
   // A connect at each scene's start and at each resume, none at a pause; the key only as its
   // fingerprint.
   const std::vector<std::string> connects = ReadLines(dir / "data" / Attribution::kFileName);
   EXPECT_EQ(connects.size(), 4u);
   for (const std::string& line : connects) {
-    EXPECT_EQ(WithoutTime(line), R"({"time":0,"key":")" + Attribution::Fingerprint(kKey) +
-                                     R"(","event":"connect"})");
+    EXPECT_EQ(WithoutTime(line),
+              R"({"time":0,"key":")" + Attribution::Fingerprint(kKey) + R"(","event":"connect"})");
   }
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
     if (!entry.is_regular_file() || entry.path().filename() == "settings.json") continue;

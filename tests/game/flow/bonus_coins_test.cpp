@@ -103,8 +103,8 @@ TEST_F(VictoryBonus, TakingTheOfferPaysItAndReleasesTheCoinsOneHundredthOfASecon
     world.Step(1, 0.005f);
     released.push_back(Flying());
   }
-  EXPECT_EQ(released, (std::vector<int>{1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10,
-                                         10, 10, 10, 10, 10}));
+  EXPECT_EQ(released, (std::vector<int>{1, 2, 2, 3, 3, 4,  4,  5,  5,  6,  6,  7,
+                                        7, 8, 8, 9, 9, 10, 10, 10, 10, 10, 10, 10}));
 }
 
 TEST_F(VictoryBonus, DecliningPaysTheButtonsAmountWithTheCoinsOfTheOffer) {

@@ -132,8 +132,8 @@ TEST_F(TutorialScene, StartsAfterTheControllerWithFortyFiveCoinsShownAndReportsL
   CreateTutorial();
   world.Step();
   // The controller's start stored 40 and its settings; the tutorial's start took them away.
-  EXPECT_EQ(Keys(world.Prefs()), (std::map<std::string, int>{{"Coins", 45}, {"Launch", 1},
-                                                             {"Level", 0}}));
+  EXPECT_EQ(Keys(world.Prefs()),
+            (std::map<std::string, int>{{"Coins", 45}, {"Launch", 1}, {"Level", 0}}));
   EXPECT_EQ(board.ui->CoinText->text, "45");
   EXPECT_EQ(Progressions(world), std::vector<std::string>{"start Level 0"});
   // The first enemy is on its way with its full health of 100, on a lane.
@@ -171,8 +171,8 @@ TEST_F(TutorialScene, TheFirstDeathTeachesThePurchaseAndBringsTheSecondEnemy) {
   world.Step();
   journal.clear();
   KillEnemy();
-  EXPECT_EQ(journal, (std::vector<std::string>{"buy hint in stage 1", "spawn",
-                                               "buy button in stage 1"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"buy hint in stage 1", "spawn", "buy button in stage 1"}));
   EXPECT_EQ(tutorial->TutorialStage, 2);
   ASSERT_EQ(Enemies().size(), 1u);
   EXPECT_EQ(Enemies()[0]->Health, 200);
@@ -270,8 +270,8 @@ TEST_F(TutorialScene, WithoutATowerInStageTwoNoHintShowsAndNoPollStarts) {
   tutorial->ShowUpgradeTower();
   EXPECT_EQ(Hands().size(), 1u);
   world.Step(2);
-  EXPECT_EQ(journal, (std::vector<std::string>{"merge hint in stage 2",
-                                               "merge hint hidden in stage 2"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"merge hint in stage 2", "merge hint hidden in stage 2"}));
 }
 
 TEST_F(TutorialScene, LoadGameEmptiesTheStoreButLaunchAndKeepsTheBoardFile) {

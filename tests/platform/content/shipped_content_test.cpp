@@ -86,8 +86,7 @@ TEST(ShippedContent, LevelScenesHoldControllerBoardAndLayouts) {
     ASSERT_EQ(manager->TowerPositions.size(), c.positions.size());
     ASSERT_EQ(saver->platforms.size(), 12u);
     for (size_t i = 0; i < c.positions.size(); ++i) {
-      EXPECT_EQ(manager->TowerPositions[i].Get(), &saver->platforms[c.positions[i]]->Object())
-          << i;
+      EXPECT_EQ(manager->TowerPositions[i].Get(), &saver->platforms[c.positions[i]]->Object()) << i;
     }
     EXPECT_EQ(manager->TowerTemplates.size(), 10u);
 
