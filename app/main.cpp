@@ -58,7 +58,21 @@ int main(int argc, char** argv) {
     std::printf("kelvarra 0.1\n");
     return 0;
   } catch (const CLI::ParseError& error) {
-    std::fprintf(stderr, "kelvarra: %s\nRun with --help for the options.\n", error.what());
+    std::fprintf(stderr, "kelvarra: %s (--help lists the options)\n", error.what());
+    return app::kExitUsage;
+  }
+  // Flags that would be silently ignored are refused, one line each.
+  const bool bot = run.bot.has_value();
+  const char* refusal = nullptr;
+  if (cli.count("--levels") && !bot) {
+    refusal = "--levels needs --bot: only a bot plays levels";
+  } else if (cli.count("--report") && !bot) {
+    refusal = "--report needs --bot: the report is the bot's";
+  } else if (headless && !frames && !run.scriptFile && !bot) {
+    refusal = "--headless needs --frames N, --script FILE or --bot NAME: it has nothing to run";
+  }
+  if (refusal) {
+    std::fprintf(stderr, "kelvarra: %s\n", refusal);
     return app::kExitUsage;
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 // GameApp: one run of the game, put together the same way for both front ends: the data
-// directory, the engine with its services, the content library and the first scene.
+// directory, the engine with its services, the content library and the first scene, loaded and
+// started.
 
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
