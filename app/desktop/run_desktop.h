@@ -22,8 +22,9 @@ struct DesktopOptions {
 // Runs `engine` (services added, boot scene loaded) in a desktop window, adding the SDL_mixer
 // audio and game controller haptics backends to its Audio and Haptics services where it has them,
 // and taking them out again before returning. Returns the process exit code: 0 once the window is
-// closed or the screenshot is written; 1 without a display, window or GL context, or when the
-// screenshot cannot be written; 2 for options out of range. Each failure logs one line.
+// closed or the screenshot is written; 1 without a display (for a run that is not a screenshot),
+// window or GL context, or when the screenshot cannot be written; 2 for options out of range.
+// Each failure logs one line.
 int RunDesktop(platform::Engine& engine, const DesktopOptions& options);
 
 }  // namespace app::desktop

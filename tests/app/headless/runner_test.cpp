@@ -103,6 +103,31 @@ TEST(Runner, AScriptMayStartWithAPress) {
   EXPECT_EQ(towers, 1);
 }
 
+// A window on a machine with no display would run unseen until killed: the game and tools/play
+// refuse it in one line that says how to get a picture or a headless run, and exit with 1.
+TEST(Runner, AWindowWithNoDisplayIsRefusedWithWhatToDoInstead) {
+  TempDir dir;
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+  const Result game = RunKelvarra("--quiet --data-dir " + (dir / "data").string(), noDisplay);
+  const Result play = [&] {
+    FILE* pipe = popen((noDisplay + " bash " KELVARRA_SOURCE_DIR "/tools/play 2>&1").c_str(), "r");
+    Result result{-1, {}};
+    char buffer[512];
+    for (size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      result.output.append(buffer, n);
+    if (pipe) result.exitCode = WEXITSTATUS(pclose(pipe));
+    return result;
+  }();
+  for (const Result* result : {&game, &play}) {
+    SCOPED_TRACE(result->output);
+    EXPECT_EQ(result->exitCode, 1);
+    EXPECT_EQ(std::count(result->output.begin(), result->output.end(), '\n'), 1);
+    EXPECT_NE(result->output.find("no display"), std::string::npos);
+    EXPECT_NE(result->output.find("--screenshot shot.png"), std::string::npos);
+    EXPECT_NE(result->output.find("--headless --frames"), std::string::npos);
+  }
+}
+
 TEST(Runner, ScriptErrorsNameTheLine) {
   TempDir dir;
   const auto script = dir / "bad.txt";
