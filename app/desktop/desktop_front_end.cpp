@@ -5,12 +5,12 @@
 #include "app/desktop/sdl_mixer_audio_backend.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/fixed_step_loop.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/services/haptics.h"
 #include "platform/services/haptics_recorder.h"
 
-#include <algorithm>
 
 namespace app::desktop {
 
@@ -61,13 +61,18 @@ int DesktopFrontEnd::Run() {
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t previousFrame = SDL_GetPerformanceCounter();
   int framesDrawn = 0;
+  platform::FixedStepLoop loop(engine_, kStepSeconds);
   while (PumpEvents()) {
     const uint64_t frameStart = SDL_GetPerformanceCounter();
     const auto elapsed = static_cast<float>((frameStart - previousFrame) / ticksPerSecond);
     previousFrame = frameStart;
 
     SyncScreenSize();
-    engine_.Step(ScreenshotRun() ? kScreenshotStepSeconds : std::min(elapsed, kMaxStepSeconds));
+    if (ScreenshotRun()) {
+      loop.Tick();
+    } else {
+      loop.Advance(elapsed);
+    }
     const platform::Vec2 drawable = window_->DrawableSize();
     renderer_->Render(engine_, drawable);
     if (ScreenshotRun() && ++framesDrawn >= options_.frames) {
