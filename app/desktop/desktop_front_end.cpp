@@ -61,7 +61,8 @@ int DesktopFrontEnd::Run() {
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t previousFrame = SDL_GetPerformanceCounter();
   int framesDrawn = 0;
-  platform::FixedStepLoop loop(engine_, kStepSeconds);
+  platform::FixedStepLoop loop(engine_, options_.stepSeconds);
+  loop.beforeStep = options_.replayStep;
   while (PumpEvents()) {
     const uint64_t frameStart = SDL_GetPerformanceCounter();
     const auto elapsed = static_cast<float>((frameStart - previousFrame) / ticksPerSecond);
@@ -75,7 +76,7 @@ int DesktopFrontEnd::Run() {
     }
     const platform::Vec2 drawable = window_->DrawableSize();
     renderer_->Render(engine_, drawable);
-    if (ScreenshotRun() && ++framesDrawn >= options_.frames) {
+    if (ScreenshotRun() && (++framesDrawn >= options_.frames || loop.Stopped())) {
       const bool written = WriteScreenshot(options_.screenshotPath, drawable);
       if (written) platform::log::Info("desktop: wrote {}", options_.screenshotPath.string());
       engine_.AppQuit();
@@ -102,7 +103,7 @@ bool DesktopFrontEnd::PumpEvents() {
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) running = false;
     if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
-    if (input) pointer_.Handle(event, scale, drawable, *input);
+    if (input && !Replaying()) pointer_.Handle(event, scale, drawable, *input);
   }
   return running;
 }
@@ -132,7 +133,7 @@ void DesktopFrontEnd::HandleWindowEvent(const SDL_WindowEvent& event) {
 
 void DesktopFrontEnd::UpdatePause() {
   const bool paused = !focused_ || minimized_;
-  if (paused == paused_ || ScreenshotRun()) return;
+  if (paused == paused_ || ScreenshotRun() || Replaying()) return;
   paused_ = paused;
   engine_.AppPause(paused);
 }
@@ -140,7 +141,7 @@ void DesktopFrontEnd::UpdatePause() {
 void DesktopFrontEnd::SyncScreenSize() {
   auto* input = engine_.FindService<platform::Input>();
   const platform::Vec2 drawable = window_->DrawableSize();
-  if (input && drawable.x > 0.0f && drawable.y > 0.0f && input->ScreenSize() != drawable) {
+  if (!Replaying() && input && drawable.x > 0.0f && drawable.y > 0.0f && input->ScreenSize() != drawable) {
     input->SetScreenSize(drawable);
   }
 }

@@ -2,6 +2,7 @@
 // The desktop front end's entry point for the kelvarra executable.
 
 #include <filesystem>
+#include <functional>
 
 namespace platform {
 class Engine;
@@ -17,6 +18,12 @@ struct DesktopOptions {
   // file and return, instead of running until the window closes.
   std::filesystem::path screenshotPath;
   int frames = 1;
+  // Seconds of each simulated step.
+  float stepSeconds = 1.0f / 60.0f;
+  // A replay in the window: called before every step, false once it has run out (the window then
+  // stays on the last frame, or a screenshot run writes it). The window's own touches, focus and
+  // size then stay out of the game.
+  std::function<bool()> replayStep;
 };
 
 // Runs `engine` (services added, boot scene loaded) in a desktop window, adding the SDL_mixer

@@ -1,5 +1,6 @@
 #include "app/headless/bot.h"
 
+#include "app/runtime/session_recorder.h"
 #include "game/board/tower.h"
 #include "game/board/tower_manager.h"
 #include "game/enemies/enemy_spawner.h"
@@ -64,7 +65,7 @@ void Bot::AfterFrame() {
     if (Done() || now - endTime_ < kPanelPause) return;
     const auto& panel = ui->isVictory ? ui->VictoryCanvas : ui->FailCanvas;
     if (panel && panel->ActiveInHierarchy()) {
-      if (platform::SceneObject* button = ButtonUnder(*panel)) platform::PressButton(*button);
+      if (platform::SceneObject* button = ButtonUnder(*panel)) PressButtonRecorded(engine_, *button);
     }
     return;
   }
@@ -81,7 +82,7 @@ bool Bot::BuyIfAffordable(game::UI& ui) {
   const bool anyFree = std::any_of(
       manager->TowerPositions.begin(), manager->TowerPositions.end(),
       [](const auto& position) { return position && game::TowerManager::IsFree(*position); });
-  return anyFree && platform::PressButton(*ui.BuyTowerButton);
+  return anyFree && PressButtonRecorded(engine_, *ui.BuyTowerButton);
 }
 
 void Bot::Report(bool won) {

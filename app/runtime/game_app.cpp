@@ -41,6 +41,7 @@ std::variant<std::unique_ptr<GameApp>, std::string> GameApp::Create(const GameOp
   engine.SetSceneLoader(app->content_->SceneLoader());
   engine.Service<platform::Analytics>().Initialise();
 
+  if (options.beforeFirstScene) options.beforeFirstScene(*app);
   std::string scene = options.scene;
   if (scene.empty()) {
     const auto& settings = app->content_->Settings();
