@@ -160,7 +160,8 @@ int PlayReplay(Run& run) {
     platform::log::Error("replay: cannot make a temporary data directory");
     return app::kExitGameFailure;
   }
-  if (scratch) platform::log::Info("replay: playing in a fresh data directory, {}", dataDir.string());
+  if (scratch)
+    platform::log::Info("replay: playing in a fresh data directory, {}", dataDir.string());
   if (auto error = app::PrepareReplayDataDir(replay.start, dataDir)) {
     platform::log::Error("{}", *error);
     return app::kExitUsage;

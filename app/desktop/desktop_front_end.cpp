@@ -11,7 +11,6 @@
 #include "platform/services/haptics.h"
 #include "platform/services/haptics_recorder.h"
 
-
 namespace app::desktop {
 
 std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(platform::Engine& engine,
@@ -141,7 +140,8 @@ void DesktopFrontEnd::UpdatePause() {
 void DesktopFrontEnd::SyncScreenSize() {
   auto* input = engine_.FindService<platform::Input>();
   const platform::Vec2 drawable = window_->DrawableSize();
-  if (!Replaying() && input && drawable.x > 0.0f && drawable.y > 0.0f && input->ScreenSize() != drawable) {
+  if (!Replaying() && input && drawable.x > 0.0f && drawable.y > 0.0f &&
+      input->ScreenSize() != drawable) {
     input->SetScreenSize(drawable);
   }
 }

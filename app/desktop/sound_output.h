@@ -11,9 +11,9 @@ namespace app::desktop {
 
 // What the probe looks at; Current() reads it from the environment and the file system.
 struct SoundOutputPlaces {
-  std::string sdlAudioDriver;            // SDL_AUDIODRIVER
-  std::string pulseServer;               // PULSE_SERVER
-  std::filesystem::path runtimeDir;      // XDG_RUNTIME_DIR: pulse/native, pipewire-0
+  std::string sdlAudioDriver;                      // SDL_AUDIODRIVER
+  std::string pulseServer;                         // PULSE_SERVER
+  std::filesystem::path runtimeDir;                // XDG_RUNTIME_DIR: pulse/native, pipewire-0
   std::filesystem::path alsaDevices = "/dev/snd";  // pcm* playback devices
 
   static SoundOutputPlaces Current();

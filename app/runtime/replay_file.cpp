@@ -46,8 +46,8 @@ class LineReader {
     }
     const Json& value = line_[key];
     if (!(value.*is)()) {
-      error_ = std::string(key) + ": expected " + expected + ", found " +
-               platform::DescribeJson(value);
+      error_ =
+          std::string(key) + ": expected " + expected + ", found " + platform::DescribeJson(value);
       return nullptr;
     }
     return &value;
@@ -79,7 +79,8 @@ class LineReader {
                           platform::FloatFromJsonNumber((*value)[1].get<double>()));
   }
   void Fail(const std::string& field, const std::string& expected, const Json& found) {
-    if (Ok()) error_ = field + ": expected " + expected + ", found " + platform::DescribeJson(found);
+    if (Ok())
+      error_ = field + ": expected " + expected + ", found " + platform::DescribeJson(found);
   }
 
  private:
@@ -90,8 +91,8 @@ class LineReader {
 std::variant<ReplayStart, std::string> ReadStart(const Json& line) {
   LineReader read(line);
   ReplayStart start;
-  if (const Json* version = read.Field("kelvarra-replay", &Json::is_number_integer,
-                                       "the replay format's version, 1");
+  if (const Json* version =
+          read.Field("kelvarra-replay", &Json::is_number_integer, "the replay format's version, 1");
       version && version->get<int>() != kVersion) {
     read.Fail("kelvarra-replay", "the replay format's version, 1", *version);
   }
@@ -173,10 +174,11 @@ std::variant<ReplayAction, std::string> ReadAction(const Json& line, bool& end) 
     return ReplayButton{path->get<std::string>()};
   }
   if (line.contains("call")) {
-    const Json* call = read.Field("call", &Json::is_array, "[target, operation] or with an argument");
+    const Json* call =
+        read.Field("call", &Json::is_array, "[target, operation] or with an argument");
     if (!call) return read.Error();
-    const bool strings = std::all_of(call->begin(), call->end(),
-                                     [](const Json& part) { return part.is_string(); });
+    const bool strings =
+        std::all_of(call->begin(), call->end(), [](const Json& part) { return part.is_string(); });
     if (call->size() < 2 || call->size() > 3 || !strings) {
       read.Fail("call", "[target, operation] or [target, operation, argument], as text", *call);
       return read.Error();
@@ -273,7 +275,8 @@ std::variant<Replay, std::string> ParseReplay(std::string_view text, const std::
     if (replay.endFrame) return failure("nothing may follow the end line");
     Json line;
     if (auto error = platform::ParseJson(lineText, line)) return failure(*error);
-    if (!line.is_object()) return failure("expected a JSON object, found " + platform::DescribeJson(line));
+    if (!line.is_object())
+      return failure("expected a JSON object, found " + platform::DescribeJson(line));
     if (!started) {
       auto start = ReadStart(line);
       if (auto* error = std::get_if<std::string>(&start)) return failure(*error);

@@ -63,8 +63,8 @@ TEST(GameSpeed, TheEndOfALevelPutsItBackToOneAndTheNextSceneTakesTheStoredSpeed)
     EXPECT_EQ(Label(game), "\u00d71");
     EXPECT_EQ(StoredSpeed(game), 1);
   }
-  for (const auto [stored, expected] : {std::pair{4, 4}, std::pair{2, 2}, std::pair{3, 1},
-                                        std::pair{-4, 1}}) {
+  for (const auto [stored, expected] :
+       {std::pair{4, 4}, std::pair{2, 2}, std::pair{3, 1}, std::pair{-4, 1}}) {
     SCOPED_TRACE(stored);
     ShippedGame game;
     ASSERT_TRUE(game.Ok());
@@ -82,7 +82,8 @@ TEST(GameSpeed, PauseFreezesTheGameAtEverySpeed) {
   ShippedGame game;
   ASSERT_TRUE(game.Ok());
   platform::FixedStepLoop loop(game.Engine());
-  for (int i = 0; i < 240; ++i) loop.Tick();  // the wave is on its way
+  for (int i = 0; i < 240; ++i)
+    loop.Tick();  // the wave is on its way
   platform::PressButton(*game.Find(kSpeedButton));
   platform::PressButton(*game.Find(kSpeedButton));
   ASSERT_TRUE(platform::PressButton(*game.Find("HUD/Settings/Pause")));
@@ -92,7 +93,8 @@ TEST(GameSpeed, PauseFreezesTheGameAtEverySpeed) {
   };
   const std::string paused = withoutFrame(game.Dump());
   const double time = game.Engine().GetClock().Time();
-  for (int i = 0; i < 60; ++i) EXPECT_EQ(loop.Tick(), 1);
+  for (int i = 0; i < 60; ++i)
+    EXPECT_EQ(loop.Tick(), 1);
   EXPECT_EQ(game.Engine().GetClock().Time(), time);
   EXPECT_EQ(withoutFrame(game.Dump()), paused);
   ASSERT_TRUE(platform::PressButton(*game.Find("HUD/PausePanel/Card/Action")));

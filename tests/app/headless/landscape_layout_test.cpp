@@ -32,11 +32,11 @@ TEST(LandscapeLayout, GroundAndSkyReachTheEdgesOfA1280x720Window) {
       prefs.Flush();
     }
     const auto shot = dir / "shot.png";
-    const RunResult run = RunKelvarra("--quiet --scene Kelvarra --width 1280 --height 720 "
-                                      "--frames 2 --screenshot " +
-                                          shot.string() + " --data-dir " +
-                                          (dir / "data").string(),
-                                      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    const RunResult run = RunKelvarra(
+        "--quiet --scene Kelvarra --width 1280 --height 720 "
+        "--frames 2 --screenshot " +
+            shot.string() + " --data-dir " + (dir / "data").string(),
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     int width = 0, height = 0, channels = 0;
     stbi_uc* rgb = stbi_load(shot.c_str(), &width, &height, &channels, 3);
@@ -51,9 +51,9 @@ TEST(LandscapeLayout, GroundAndSkyReachTheEdgesOfA1280x720Window) {
     EXPECT_TRUE(at(1, 1).Near(sky));
     EXPECT_TRUE(at(width - 2, 1).Near(sky));
     // The ground under the side columns, high and low, and along the bottom edge.
-    for (const auto [x, y] : {std::pair{1, 120}, std::pair{width - 2, 120}, std::pair{1, 360},
-                              std::pair{width - 2, 360}, std::pair{1, height - 2},
-                              std::pair{width - 2, height - 2}}) {
+    for (const auto [x, y] :
+         {std::pair{1, 120}, std::pair{width - 2, 120}, std::pair{1, 360},
+          std::pair{width - 2, 360}, std::pair{1, height - 2}, std::pair{width - 2, height - 2}}) {
       SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
       EXPECT_FALSE(at(x, y).Near(sky));
     }

@@ -2,6 +2,7 @@
 // field.
 
 #include "app/runtime/replay_file.h"
+#include "platform/storage/json.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,14 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/storage/json.h"
-
 namespace app {
 namespace {
 
 std::string Text(const ReplayStart& start, const std::vector<ReplayEvent>& events,
                  std::optional<uint64_t> end) {
   std::string text = ReplayStartLine(start) + "\n";
-  for (const ReplayEvent& event : events) text += ReplayEventLine(event) + "\n";
+  for (const ReplayEvent& event : events)
+    text += ReplayEventLine(event) + "\n";
   if (end) text += ReplayEndLine(*end) + "\n";
   return text;
 }
@@ -31,7 +31,8 @@ TEST(ReplayFile, EveryLineReadsBackAsWritten) {
   start.checkEvery = 7;
   start.prefs = {{"Coins", platform::PrefsType::Int, -3, 0.0f},
                  {"TowerReloadTime", platform::PrefsType::Float, 0, 0.1f}};
-  start.files = {{"Save.txt", std::string("{\"a\":\"line\\nbreak\"}")}, {"SaveTasks.txt", std::nullopt}};
+  start.files = {{"Save.txt", std::string("{\"a\":\"line\\nbreak\"}")},
+                 {"SaveTasks.txt", std::nullopt}};
   const std::vector<ReplayEvent> events = {
       {1, ReplayScreen{{1080.0f, 1920.0f}}},
       {2, ReplayTouch{platform::Input::EventKind::kPress, {0.1f, 1735.3f}}},
@@ -82,11 +83,13 @@ TEST(ReplayFile, ABadFileNamesItsLineAndField) {
       {"", "r:1: expected the replay's start line, found an empty file"},
       {"{\"seed\":1\n", "r:1: line 1"},
       {"[1,2]\n", "r:1: expected a JSON object, found [1,2]"},
-      {"{\"kelvarra-replay\":2}\n", "r:1: kelvarra-replay: expected the replay format's version, 1, found 2"},
+      {"{\"kelvarra-replay\":2}\n",
+       "r:1: kelvarra-replay: expected the replay format's version, 1, found 2"},
       {"{\"kelvarra-replay\":1}\n", "r:1: seed: expected a whole number, found nothing"},
       {start + "{\"frame\":-1,\"state\":\"x\"}\n", "r:2: frame: expected a whole number, found -1"},
       {start + "{\"frame\":2}\n", "r:2: expected one of press, move, release, screen"},
-      {start + "{\"frame\":2,\"press\":[1]}\n", "r:2: press: expected [x, y] in screen pixels, found [1]"},
+      {start + "{\"frame\":2,\"press\":[1]}\n",
+       "r:2: press: expected [x, y] in screen pixels, found [1]"},
       {start + "{\"frame\":2,\"call\":[\"UI\"]}\n", "r:2: call: expected [target, operation]"},
       {start + "{\"frame\":5,\"state\":\"a\"}\n{\"frame\":4,\"state\":\"b\"}\n",
        "r:3: frame: expected 5 or later, found 4"},
@@ -97,13 +100,15 @@ TEST(ReplayFile, ABadFileNamesItsLineAndField) {
     SCOPED_TRACE(c.text);
     auto parsed = ParseReplay(c.text, "r");
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
-    EXPECT_EQ(std::get<std::string>(parsed).rfind(c.message, 0), 0u) << std::get<std::string>(parsed);
+    EXPECT_EQ(std::get<std::string>(parsed).rfind(c.message, 0), 0u)
+        << std::get<std::string>(parsed);
   }
   // The start line's own fields.
   for (const auto& [field, value, message] :
        {std::tuple{"dt", "0", "dt: expected seconds from 0 to 1, found 0"},
         std::tuple{"checkEvery", "0", "checkEvery: expected a whole number from 1, found 0"},
-        std::tuple{"prefs", "{\"Coins\":5}", "prefs.Coins: expected {\"int\": N} or {\"float\": X}"},
+        std::tuple{"prefs", "{\"Coins\":5}",
+                   "prefs.Coins: expected {\"int\": N} or {\"float\": X}"},
         std::tuple{"files", "{\"Save.txt\":null}", "files.SaveTasks.txt: expected its text"}}) {
     SCOPED_TRACE(field);
     platform::Json line = platform::Json::parse(start);

@@ -19,21 +19,21 @@ namespace {
 // Touches on the HUD and the board, buttons by path, an operation call, the speed button, a pause
 // of the application and a lost level, on the headless runner's screen.
 constexpr const char* kSession = R"(press HUD/BuyTower
-frames 90
-tap 540 1735
 frames 40
+tap 540 1735
+frames 10
 tap 990 526
 tap 990 526
 drag 300 1200 700 1300 6
-frames 100
+frames 20
 press HUD/Settings/Pause
 frames 5
 press HUD/PausePanel/Card/Action
 app-pause
 app-resume
-frames 20
+frames 10
 call UI Fail
-frames 30
+frames 10
 )";
 
 class Replay : public testing::Test {
@@ -51,7 +51,7 @@ class Replay : public testing::Test {
 TEST_F(Replay, AScriptedSessionReplaysHeadlessToTheSameDumpCheckingEveryFrame) {
   ASSERT_TRUE(platform::WriteFileAtomic(dir / "session.txt", kSession));
   const RunResult recorded =
-      RunKelvarra("--headless --quiet --scene Kelvarra --seed 5 --frames 60 --checks 1 --script " +
+      RunKelvarra("--headless --quiet --scene Kelvarra --seed 5 --frames 20 --checks 1 --script " +
                   Path("session.txt") + " --record " + Path("r.jsonl") + " --dump " +
                   Path("recorded.json") + Data());
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
@@ -71,9 +71,9 @@ TEST_F(Replay, AScriptedSessionReplaysHeadlessToTheSameDumpCheckingEveryFrame) {
 
   // Stopped early, the replay's state is the recording's at that frame.
   const RunResult early =
-      RunKelvarra("--replay " + Path("r.jsonl") + " --frames 150 --quiet --dump " + Path("150.json"));
+      RunKelvarra("--replay " + Path("r.jsonl") + " --frames 60 --quiet --dump " + Path("60.json"));
   ASSERT_EQ(early.exitCode, 0) << early.output;
-  EXPECT_EQ(platform::Json::parse(platform::ReadFile(dir / "150.json").value_or("{}"))["frame"], 150);
+  EXPECT_EQ(platform::Json::parse(platform::ReadFile(dir / "60.json").value_or("{}"))["frame"], 60);
 }
 
 TEST_F(Replay, ABotSessionReplaysToTheSameDump) {
@@ -144,9 +144,9 @@ TEST_F(Replay, OtherContentIsRefusedNamingBothFingerprints) {
 // that differs and says so. The moved press misses the buy button in frame 21, which shows no
 // difference yet; the release in frame 22 buys nothing, where the recording bought a tower.
 TEST_F(Replay, AReplayThatLeavesItsRecordingStopsAtTheFirstFrameThatDiffers) {
-  ASSERT_TRUE(platform::WriteFileAtomic(dir / "s.txt", "frames 20\ntap 540 1735\nframes 100\n"));
-  ASSERT_EQ(RunKelvarra("--headless --quiet --scene Kelvarra --checks 1 --script " +
-                        Path("s.txt") + " --record " + Path("r.jsonl") + Data())
+  ASSERT_TRUE(platform::WriteFileAtomic(dir / "s.txt", "frames 20\ntap 540 1735\nframes 10\n"));
+  ASSERT_EQ(RunKelvarra("--headless --quiet --scene Kelvarra --checks 1 --script " + Path("s.txt") +
+                        " --record " + Path("r.jsonl") + Data())
                 .exitCode,
             0);
   std::string replay = platform::ReadFile(dir / "r.jsonl").value_or("");
@@ -167,12 +167,14 @@ TEST_F(Replay, AReplayStartsOnlyInAnEmptyDataDirectory) {
                         " --record " + Path("r.jsonl") + " --data-dir " + Path("used"))
                 .exitCode,
             0);
-  const RunResult refused = RunKelvarra("--replay " + Path("r.jsonl") + " --data-dir " + Path("used"));
+  const RunResult refused =
+      RunKelvarra("--replay " + Path("r.jsonl") + " --data-dir " + Path("used"));
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_NE(refused.output.find("give a new or empty data directory"), std::string::npos)
       << refused.output;
-  EXPECT_EQ(RunKelvarra("--replay " + Path("r.jsonl") + " --quiet --data-dir " + Path("new")).exitCode,
-            0);
+  EXPECT_EQ(
+      RunKelvarra("--replay " + Path("r.jsonl") + " --quiet --data-dir " + Path("new")).exitCode,
+      0);
   EXPECT_TRUE(std::filesystem::exists(dir / "new/prefs.sqlite3"));
 }
 

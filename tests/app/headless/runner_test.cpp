@@ -73,8 +73,8 @@ TEST(Runner, FlagsThatWouldDoNothingAreRefusedWithOneLine) {
 // Without --data-dir the game plays on the player's own save; the first line says where that is.
 TEST(Runner, ARunWithoutDataDirNamesItsDirectoryFirst) {
   TempDir home;
-  const Result result = RunKelvarra("--headless --frames 1",
-                                    "env -u XDG_DATA_HOME HOME=" + home.Path().string());
+  const Result result =
+      RunKelvarra("--headless --frames 1", "env -u XDG_DATA_HOME HOME=" + home.Path().string());
   ASSERT_EQ(result.exitCode, 0) << result.output;
   const std::string first = result.output.substr(0, result.output.find('\n'));
   EXPECT_NE(first.find("data directory: " + (home / ".local/share/kelvarra").string()),
@@ -89,9 +89,9 @@ TEST(Runner, AScriptMayStartWithAPress) {
   TempDir dir;
   ASSERT_TRUE(platform::WriteFileAtomic(dir / "buy.txt",
                                         "press HUD/BuyTower\ndump " + (dir / "d.json").string()));
-  const Result result = RunKelvarra("--headless --quiet --scene Kelvarra --data-dir " +
-                                    (dir / "data").string() + " --script " +
-                                    (dir / "buy.txt").string());
+  const Result result =
+      RunKelvarra("--headless --quiet --scene Kelvarra --data-dir " + (dir / "data").string() +
+                  " --script " + (dir / "buy.txt").string());
   ASSERT_EQ(result.exitCode, 0) << result.output;
   const platform::Json dump = platform::Json::parse(platform::ReadFile(dir / "d.json").value());
   EXPECT_EQ(dump["frame"], 0);

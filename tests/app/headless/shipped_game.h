@@ -2,8 +2,8 @@
 // The shipped game in this process, as the kelvarra executable puts it together: the main scene
 // on a fresh temporary data directory and the headless runner's screen, stepped by the test.
 
-#include "app/runtime/state_dump.h"
 #include "app/runtime/game_app.h"
+#include "app/runtime/state_dump.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "tests/support/temp_dir.h"

@@ -31,7 +31,10 @@ TEST(FixedStepLoop, StepsPerFrameFollowTheSpeedTheTimeScaleAndTheRealTime) {
        {kTick * 1.03f, kTick * 0.97f, kTick * 1.02f, kTick * 0.98f},
        {1, 1, 1, 1}},
       {"a slow frame catches up whole ticks", 2, 1.0f, {kTick * 3.0f}, {6}},
-      {"a fast display steps every other frame", 1, 1.0f, {kTick / 2, kTick / 2, kTick / 2, kTick / 2},
+      {"a fast display steps every other frame",
+       1,
+       1.0f,
+       {kTick / 2, kTick / 2, kTick / 2, kTick / 2},
        {0, 1, 0, 1}},
       {"a stall is dropped beyond a tenth of a second", 1, 1.0f, {5.0f}, {6}},
       {"a backwards clock runs nothing", 1, 1.0f, {-1.0f, kTick}, {0, 1}},
@@ -43,7 +46,8 @@ TEST(FixedStepLoop, StepsPerFrameFollowTheSpeedTheTimeScaleAndTheRealTime) {
     engine.GetClock().SetTimeScale(c.timeScale);
     FixedStepLoop loop(engine);
     std::vector<int> steps;
-    for (float seconds : c.frames) steps.push_back(loop.Advance(seconds));
+    for (float seconds : c.frames)
+      steps.push_back(loop.Advance(seconds));
     EXPECT_EQ(steps, c.expected);
     const int total = std::accumulate(steps.begin(), steps.end(), 0);
     EXPECT_EQ(engine.GetClock().FrameCount(), static_cast<uint64_t>(total));
