@@ -267,9 +267,8 @@ int RunReplay(GameApp& app, ReplayPlayer& player, const HeadlessOptions& options
                         engine.GetClock().FrameCount(), player.Checked());
   }
   engine.AppQuit();
-  if (options.dumpFile &&
-      !platform::WriteFileAtomic(*options.dumpFile,
-                                 StateDump(engine, app.DataDir(), app.Content()))) {
+  if (options.dumpFile && !platform::WriteFileAtomic(
+                              *options.dumpFile, StateDump(engine, app.DataDir(), app.Content()))) {
     platform::log::Error("{}: cannot write the dump", *options.dumpFile);
     if (code == kExitDone) code = kExitGameFailure;
   }
