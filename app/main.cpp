@@ -81,15 +81,22 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-int Play(Run& run) {
-  if (!run.headless && !run.screenshot.empty() && !run.frames) run.frames = 1;
-  run.window.stepSeconds = run.headlessRun.dt;
+// The game put together for `run`; nullptr when that failed (logged).
+std::unique_ptr<app::GameApp> CreateGame(const Run& run) {
   auto created = app::GameApp::Create(run.game);
   if (auto* error = std::get_if<std::string>(&created)) {
     platform::log::Error("{}", *error);
-    return app::kExitUsage;
+    return nullptr;
   }
-  app::GameApp& gameApp = *std::get<std::unique_ptr<app::GameApp>>(created);
+  return std::move(std::get<std::unique_ptr<app::GameApp>>(created));
+}
+
+int Play(Run& run) {
+  if (!run.headless && !run.screenshot.empty() && !run.frames) run.frames = 1;
+  run.window.stepSeconds = run.headlessRun.dt;
+  const std::unique_ptr<app::GameApp> created = CreateGame(run);
+  if (!created) return app::kExitUsage;
+  app::GameApp& gameApp = *created;
 
   if (run.headless) {
     run.headlessRun.frames = run.frames;
@@ -170,12 +177,9 @@ int PlayReplay(Run& run) {
   run.game.seed = replay.start.seed;
   run.game.scene = replay.start.scene;
   run.headlessRun.dt = replay.start.dt;
-  auto created = app::GameApp::Create(run.game);
-  if (auto* error = std::get_if<std::string>(&created)) {
-    platform::log::Error("{}", *error);
-    return app::kExitUsage;
-  }
-  app::GameApp& gameApp = *std::get<std::unique_ptr<app::GameApp>>(created);
+  const std::unique_ptr<app::GameApp> created = CreateGame(run);
+  if (!created) return app::kExitUsage;
+  app::GameApp& gameApp = *created;
   app::ReplayPlayer player(gameApp, std::move(replay), file);
 
   if (!run.replayInWindow) {

@@ -41,6 +41,16 @@ class Replay : public testing::Test {
   std::string Path(const std::string& name) const { return (dir / name).string(); }
   // A fresh data directory each time.
   std::string Data() { return " --data-dir " + Path("data" + std::to_string(++runs_)); }
+  // The data directory Data() gave last.
+  std::string LastData() const { return Path("data" + std::to_string(runs_)); }
+  // Records `script` on the main scene to r.jsonl, headless, with more `flags`.
+  void Record(const std::string& script, const std::string& flags = "") {
+    ASSERT_TRUE(platform::WriteFileAtomic(dir / "s.txt", script));
+    const RunResult run =
+        RunKelvarra("--headless --quiet --scene Kelvarra --script " + Path("s.txt") + " --record " +
+                    Path("r.jsonl") + " " + flags + Data());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+  }
 
   TempDir dir;
 
@@ -118,11 +128,7 @@ TEST_F(Replay, AWindowSessionReplaysHeadless) {
 }
 
 TEST_F(Replay, OtherContentIsRefusedNamingBothFingerprints) {
-  ASSERT_TRUE(platform::WriteFileAtomic(dir / "s.txt", "frames 30\n"));
-  ASSERT_EQ(RunKelvarra("--headless --quiet --scene Kelvarra --script " + Path("s.txt") +
-                        " --record " + Path("r.jsonl") + Data())
-                .exitCode,
-            0);
+  Record("frames 30\n");
   const auto recorded = app::ParseReplay(platform::ReadFile(dir / "r.jsonl").value_or(""), "r");
   ASSERT_TRUE(std::holds_alternative<app::Replay>(recorded));
   const std::string recordedHash = std::get<app::Replay>(recorded).start.contentHash;
@@ -144,11 +150,7 @@ TEST_F(Replay, OtherContentIsRefusedNamingBothFingerprints) {
 // that differs and says so. The moved press misses the buy button in frame 21, which shows no
 // difference yet; the release in frame 22 buys nothing, where the recording bought a tower.
 TEST_F(Replay, AReplayThatLeavesItsRecordingStopsAtTheFirstFrameThatDiffers) {
-  ASSERT_TRUE(platform::WriteFileAtomic(dir / "s.txt", "frames 20\ntap 540 1735\nframes 10\n"));
-  ASSERT_EQ(RunKelvarra("--headless --quiet --scene Kelvarra --checks 1 --script " + Path("s.txt") +
-                        " --record " + Path("r.jsonl") + Data())
-                .exitCode,
-            0);
+  Record("frames 20\ntap 540 1735\nframes 10\n", "--checks 1");
   std::string replay = platform::ReadFile(dir / "r.jsonl").value_or("");
   const std::string press = "{\"frame\":21,\"press\":[540.0,1735.0]}";
   ASSERT_NE(replay.find(press), std::string::npos) << replay.substr(0, 400);
@@ -162,13 +164,9 @@ TEST_F(Replay, AReplayThatLeavesItsRecordingStopsAtTheFirstFrameThatDiffers) {
 }
 
 TEST_F(Replay, AReplayStartsOnlyInAnEmptyDataDirectory) {
-  ASSERT_TRUE(platform::WriteFileAtomic(dir / "s.txt", "frames 5\n"));
-  ASSERT_EQ(RunKelvarra("--headless --quiet --scene Kelvarra --script " + Path("s.txt") +
-                        " --record " + Path("r.jsonl") + " --data-dir " + Path("used"))
-                .exitCode,
-            0);
+  Record("frames 5\n");
   const RunResult refused =
-      RunKelvarra("--replay " + Path("r.jsonl") + " --data-dir " + Path("used"));
+      RunKelvarra("--replay " + Path("r.jsonl") + " --data-dir " + LastData());
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_NE(refused.output.find("give a new or empty data directory"), std::string::npos)
       << refused.output;
