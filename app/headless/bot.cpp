@@ -86,8 +86,9 @@ void Bot::AfterFrame() {
     if (Done() || now - endTime_ < kPanelPause) return;
     const auto& panel = ui->isVictory ? ui->VictoryCanvas : ui->FailCanvas;
     if (panel && panel->ActiveInHierarchy()) {
-      if (platform::SceneObject* button = ButtonUnder(*panel))
+      if (platform::SceneObject* button = ButtonUnder(*panel)) {
         PressButtonRecorded(engine_, *button);
+      }
     }
     return;
   }
