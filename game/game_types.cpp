@@ -17,6 +17,7 @@ KELVARRA_DECLARE_REGISTRATION(TowerStats);
 KELVARRA_DECLARE_REGISTRATION(Tower);
 KELVARRA_DECLARE_REGISTRATION(UI);
 KELVARRA_DECLARE_REGISTRATION(GameStart);
+KELVARRA_DECLARE_REGISTRATION(GameSpeed);
 KELVARRA_DECLARE_REGISTRATION(Levels);
 KELVARRA_DECLARE_REGISTRATION(Level);
 KELVARRA_DECLARE_REGISTRATION(LoadGame);
@@ -67,6 +68,7 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   KelvarraRegisterTower(types);
   KelvarraRegisterUI(types);
   KelvarraRegisterGameStart(types);
+  KelvarraRegisterGameSpeed(types);
   KelvarraRegisterLevels(types);
   KelvarraRegisterLevel(types);
   KelvarraRegisterLoadGame(types);

@@ -5,12 +5,11 @@
 #include "app/desktop/sdl_mixer_audio_backend.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/fixed_step_loop.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/services/haptics.h"
 #include "platform/services/haptics_recorder.h"
-
-#include <algorithm>
 
 namespace app::desktop {
 
@@ -61,16 +60,22 @@ int DesktopFrontEnd::Run() {
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t previousFrame = SDL_GetPerformanceCounter();
   int framesDrawn = 0;
+  platform::FixedStepLoop loop(engine_, options_.stepSeconds);
+  loop.beforeStep = options_.replayStep;
   while (PumpEvents()) {
     const uint64_t frameStart = SDL_GetPerformanceCounter();
     const auto elapsed = static_cast<float>((frameStart - previousFrame) / ticksPerSecond);
     previousFrame = frameStart;
 
     SyncScreenSize();
-    engine_.Step(ScreenshotRun() ? kScreenshotStepSeconds : std::min(elapsed, kMaxStepSeconds));
+    if (ScreenshotRun()) {
+      loop.Tick();
+    } else {
+      loop.Advance(elapsed);
+    }
     const platform::Vec2 drawable = window_->DrawableSize();
     renderer_->Render(engine_, drawable);
-    if (ScreenshotRun() && ++framesDrawn >= options_.frames) {
+    if (ScreenshotRun() && (++framesDrawn >= options_.frames || loop.Stopped())) {
       const bool written = WriteScreenshot(options_.screenshotPath, drawable);
       if (written) platform::log::Info("desktop: wrote {}", options_.screenshotPath.string());
       engine_.AppQuit();
@@ -97,7 +102,7 @@ bool DesktopFrontEnd::PumpEvents() {
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) running = false;
     if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
-    if (input) pointer_.Handle(event, scale, drawable, *input);
+    if (input && !Replaying()) pointer_.Handle(event, scale, drawable, *input);
   }
   return running;
 }
@@ -127,7 +132,7 @@ void DesktopFrontEnd::HandleWindowEvent(const SDL_WindowEvent& event) {
 
 void DesktopFrontEnd::UpdatePause() {
   const bool paused = !focused_ || minimized_;
-  if (paused == paused_ || ScreenshotRun()) return;
+  if (paused == paused_ || ScreenshotRun() || Replaying()) return;
   paused_ = paused;
   engine_.AppPause(paused);
 }
@@ -135,7 +140,8 @@ void DesktopFrontEnd::UpdatePause() {
 void DesktopFrontEnd::SyncScreenSize() {
   auto* input = engine_.FindService<platform::Input>();
   const platform::Vec2 drawable = window_->DrawableSize();
-  if (input && drawable.x > 0.0f && drawable.y > 0.0f && input->ScreenSize() != drawable) {
+  if (!Replaying() && input && drawable.x > 0.0f && drawable.y > 0.0f &&
+      input->ScreenSize() != drawable) {
     input->SetScreenSize(drawable);
   }
 }

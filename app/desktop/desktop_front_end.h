@@ -1,9 +1,10 @@
 #pragma once
 // DesktopFrontEnd: the loop around Engine::Step on a desktop: SDL events to input and the
-// application's pause and quit hooks, a step with the real elapsed time (at most kMaxStepSeconds),
-// the frame drawn and shown. Vsync paces it where the driver has it, else a cap of 60 frames per
-// second. A screenshot run instead steps a fixed kScreenshotStepSeconds per frame and ignores
-// focus changes, so the same scene always gives the same picture.
+// application's pause and quit hooks, fixed steps for the real time elapsed (as many per tick as
+// the game speed asks, see FixedStepLoop), the frame drawn and shown. A replay feeds the game
+// instead of the window's events. Vsync paces
+// it where the driver has it, else a cap of 60 frames per second. A screenshot run instead runs
+// one tick per frame and ignores focus changes, so the same scene always gives the same picture.
 
 #include "app/desktop/desktop_renderer.h"
 #include "app/desktop/desktop_window.h"
@@ -22,8 +23,6 @@ namespace app::desktop {
 
 class DesktopFrontEnd {
  public:
-  static constexpr float kMaxStepSeconds = 0.1f;
-  static constexpr float kScreenshotStepSeconds = 1.0f / 60.0f;
   static constexpr float kCappedFrameSeconds = 1.0f / 60.0f;
 
   // Opens the window and renderer and installs the audio and haptics backends; nullptr (logged)
@@ -49,6 +48,7 @@ class DesktopFrontEnd {
   void UpdatePause();
   void SyncScreenSize();
   bool ScreenshotRun() const { return !options_.screenshotPath.empty(); }
+  bool Replaying() const { return static_cast<bool>(options_.replayStep); }
 
   platform::Engine& engine_;
   DesktopOptions options_;

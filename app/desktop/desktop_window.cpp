@@ -22,11 +22,13 @@ bool EnvironmentSet(const char* name) {
 
 }  // namespace
 
+bool DesktopWindow::DisplayAvailable() {
+  return EnvironmentSet("SDL_VIDEODRIVER") || EnvironmentSet("DISPLAY") ||
+         EnvironmentSet("WAYLAND_DISPLAY");
+}
+
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config) {
-  if (!EnvironmentSet("SDL_VIDEODRIVER") && !EnvironmentSet("DISPLAY") &&
-      !EnvironmentSet("WAYLAND_DISPLAY")) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  }
+  if (!DisplayAvailable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     platform::log::Error("desktop: no display ({}); set DISPLAY, or SDL_VIDEODRIVER=offscreen",
                          SDL_GetError());

@@ -1,5 +1,6 @@
 #include "platform/services/attribution.h"
 
+#include "platform/core/fnv1a.h"
 #include "platform/core/log.h"
 #include "platform/services/unix_time.h"
 
@@ -72,12 +73,7 @@ bool Attribution::IsWellFormed(std::string_view key) {
 }
 
 std::string Attribution::Fingerprint(std::string_view key) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (char c : key) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ull;
-  }
-  return fmt::format("{:016x}", hash);
+  return fmt::format("{:016x}", Fnv1a64(key));
 }
 
 bool Attribution::Instance() {
