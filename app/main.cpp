@@ -7,6 +7,10 @@
 
 #include <CLI/CLI.hpp>
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/page_queries.h"
+#endif
+
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -91,5 +95,8 @@ int main(int argc, char** argv) {
   }
   window.screenshotPath = screenshot;
   if (frames) window.frames = *frames;
+#ifdef __EMSCRIPTEN__
+  app::web::AnswerPageQueries(gameApp);
+#endif
   return app::desktop::RunDesktop(gameApp.Engine(), window);
 }

@@ -12,7 +12,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Engine;
@@ -36,13 +38,19 @@ class DesktopFrontEnd {
   DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;
 
   // Runs until the window closes or the screenshot is written, then calls the engine's quit hook.
-  // Returns the exit code RunDesktop documents.
+  // Returns the exit code RunDesktop documents. In a browser the page's main loop drives the
+  // frames instead, and Run does not return.
   int Run();
+
+  // The page was hidden or shown again (web build); a hidden page pauses the game.
+  void SetPageHidden(bool hidden);
 
  private:
   DesktopFrontEnd(platform::Engine& engine, const DesktopOptions& options)
       : engine_(engine), options_(options) {}
   void InstallBackends();
+  // One frame: events, step, draw. Returns the exit code once the run is over.
+  std::optional<int> Frame();
   // Handles the events queued since the last frame; false once the application should quit.
   bool PumpEvents();
   void HandleWindowEvent(const SDL_WindowEvent& event);
@@ -59,7 +67,11 @@ class DesktopFrontEnd {
   bool installedHaptics_ = false;
   bool focused_ = true;
   bool minimized_ = false;
+  bool pageHidden_ = false;
   bool paused_ = false;
+  double ticksPerSecond_ = 1.0;
+  uint64_t previousFrame_ = 0;
+  int framesDrawn_ = 0;
 };
 
 }  // namespace app::desktop
