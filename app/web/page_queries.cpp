@@ -4,6 +4,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/storage/json.h"
@@ -62,15 +63,19 @@ EMSCRIPTEN_KEEPALIVE const char* KelvarraHudRect(const char* path) {
   return "null";
 }
 
-// [x, y]: the canvas pixel at which the main camera shows the world point, or null without a
+// [x, y]: the canvas pixel at which the main camera shows the object at `path` (the centre of its
+// box collider where it has one, as a tower has), or null without such an object, without a
 // camera or behind it.
-EMSCRIPTEN_KEEPALIVE const char* KelvarraWorldToCanvas(float x, float y, float z) {
+EMSCRIPTEN_KEEPALIVE const char* KelvarraObjectOnCanvas(const char* path) {
   if (!pageApp) return "null";
   platform::Engine& engine = pageApp->Engine();
+  const platform::SceneObject* object = engine.ActiveScene().FindObject(path);
   platform::Camera* camera = engine.ActiveScene().System<platform::RenderSettings>().MainCamera();
   auto* input = engine.FindService<platform::Input>();
-  if (!camera || !input) return "null";
-  const platform::Vec3 screen = camera->WorldToScreenPoint({x, y, z}, input->ScreenSize());
+  if (!object || !camera || !input) return "null";
+  const auto* box = object->Get<platform::BoxCollider>();
+  const platform::Vec3 world = box ? object->TransformPoint(box->centre) : object->Position();
+  const platform::Vec3 screen = camera->WorldToScreenPoint(world, input->ScreenSize());
   if (screen.z <= 0.0f) return "null";
   return Answer(platform::Json::array({screen.x, screen.y}));
 }

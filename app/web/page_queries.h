@@ -1,6 +1,6 @@
 #pragma once
 // What the web page may ask the running game, for its browser test and anyone at the browser's
-// console: the state dump, where a HUD object or a world position is seen on the canvas. The
+// console: the state dump, and where a HUD object or a scene object is seen on the canvas. The
 // answers are JSON text, valid until the next question.
 
 #include "app/runtime/game_app.h"

@@ -63,13 +63,4 @@ Module['preRun'].push(function () {
     if (event.persisted) pageHidden(false);
   });
   setInterval(sync, syncSeconds * 1000);
-
-  // Browsers keep audio silent until the player touches the page.
-  function resumeAudio() {
-    var context = Module['SDL2'] && Module['SDL2'].audioContext;
-    if (context && context.state === 'suspended') context.resume();
-  }
-  ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
-    window.addEventListener(type, resumeAudio, { capture: true, passive: true });
-  });
 });
