@@ -93,7 +93,10 @@ int DesktopFrontEnd::Run() {
   if (!ScreenshotRun()) {
     pageFrontEnd = this;
     emscripten_set_main_loop_arg(
-        [](void* frontEnd) { static_cast<DesktopFrontEnd*>(frontEnd)->Frame(); }, this, 0, true);
+        [](void* frontEnd) {
+          if (static_cast<DesktopFrontEnd*>(frontEnd)->Frame()) emscripten_cancel_main_loop();
+        },
+        this, 0, true);
   }
 #endif
   std::optional<int> exitCode;
