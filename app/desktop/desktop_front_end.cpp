@@ -126,7 +126,11 @@ std::optional<int> DesktopFrontEnd::Frame() {
   }
   window_->Swap();
 #ifdef __EMSCRIPTEN__
-  if (framesDrawn_++ == 0) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+  // The page takes its loading screen away once there is a picture to show.
+  if (!firstFrameShown_) {
+    firstFrameShown_ = true;
+    EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+  }
   return std::nullopt;
 #endif
 

@@ -2,8 +2,9 @@
 // DesktopFrontEnd: the loop around Engine::Step on a desktop: SDL events to input and the
 // application's pause and quit hooks, a step with the real elapsed time (at most kMaxStepSeconds),
 // the frame drawn and shown. Vsync paces it where the driver has it, else a cap of 60 frames per
-// second. A screenshot run instead steps a fixed kScreenshotStepSeconds per frame and ignores
-// focus changes, so the same scene always gives the same picture.
+// second; in a browser (the web build) the page's display refresh calls each frame. A screenshot
+// run instead steps a fixed kScreenshotStepSeconds per frame and ignores focus changes, so the
+// same scene always gives the same picture.
 
 #include "app/desktop/desktop_renderer.h"
 #include "app/desktop/desktop_window.h"
@@ -71,7 +72,8 @@ class DesktopFrontEnd {
   bool paused_ = false;
   double ticksPerSecond_ = 1.0;
   uint64_t previousFrame_ = 0;
-  int framesDrawn_ = 0;
+  int framesDrawn_ = 0;           // screenshot runs
+  bool firstFrameShown_ = false;  // web build
 };
 
 }  // namespace app::desktop
