@@ -231,17 +231,26 @@ async function runSize(browser, size) {
     check(true, `${size.name}: the level ends in ${won ? 'victory' : 'defeat'}`);
     await shot('5-level-end');
     const levelAfterEnd = pref(dump, 'Level');
+    const endBoard = towers(dump);
+    const endCoins = pref(dump, 'Coins');
     await touchHud(page, won ? 'HUD/Victory/Card/Action' : 'HUD/Fail/Card/Action');
+    // The next level has started once its start-up has paid its 20 coins.
     dump = await waitFor('the next level', 30, async () => {
       const d = await game.dump(page);
-      return !shown(d, 'HUD/Victory') && !shown(d, 'HUD/Fail') && d.frame > 2 ? d : null;
+      return !shown(d, 'HUD/Victory') && !shown(d, 'HUD/Fail') && pref(d, 'Coins') === endCoins + 20
+        ? d
+        : null;
     });
-    const board = towers(dump);
-    const saved = dump.files['Save.txt'];
-    const coins = pref(dump, 'Coins');
+    check(JSON.stringify(towers(dump)) === JSON.stringify(endBoard),
+          `${size.name}: the board carries over into the next level`,
+          { before: endBoard, after: towers(dump) });
     await shot('6-next-level');
 
     // Hidden, as when the player switches away: the game pauses and the saves are written back.
+    dump = await game.dump(page);
+    const board = towers(dump);
+    const saved = dump.files['Save.txt'];
+    const coins = pref(dump, 'Coins');
     const syncedBefore = await page.evaluate(() => Module.lastSync);
     await page.evaluate(() => {
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
