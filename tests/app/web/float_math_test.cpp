@@ -1,6 +1,7 @@
 // The native build computes the float functions with musl's code, as the web build does: each row
 // is an argument at which the system's C library rounds its result the other way.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -45,6 +46,25 @@ TEST(FloatMath, SineAndCosineTogetherEqualThemApart) {
     sincosf(x, &pairedSin, &pairedCos);
     ASSERT_EQ(std::bit_cast<uint32_t>(pairedSin), std::bit_cast<uint32_t>(s)) << bits;
     ASSERT_EQ(std::bit_cast<uint32_t>(pairedCos), std::bit_cast<uint32_t>(c)) << bits;
+  }
+}
+
+// The file a function's code lies in: the program itself, or a shared library.
+const void* ObjectFileOf(const void* code) {
+  Dl_info info{};
+  return dladdr(code, &info) != 0 ? info.dli_fbase : nullptr;
+}
+
+// Bullet's shared libraries look their float functions up in the global scope: there they find
+// the program's own (musl's), not the C library's.
+TEST(FloatMath, SharedLibrariesFindTheProgramsOwnFunctions) {
+  const void* program = ObjectFileOf(reinterpret_cast<const void*>(&ObjectFileOf));
+  ASSERT_NE(program, nullptr);
+  for (const char* name : {"sinf", "cosf", "tanf", "asinf", "acosf", "atan2f", "powf", "sincosf"}) {
+    SCOPED_TRACE(name);
+    const void* found = dlsym(RTLD_DEFAULT, name);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(ObjectFileOf(found), program);
   }
 }
 
