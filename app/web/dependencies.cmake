@@ -37,7 +37,8 @@ target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_FMT_EXTERNAL FMT_HEAD
 
 # stb's implementations are compiled here; Debian's libstb is a host library.
 add_library(kelvarra_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/stb_library.cpp)
-target_include_directories(kelvarra_stb PUBLIC "${web_include}")
+# Both ways of naming its headers, <stb/stb_truetype.h> and <stb_truetype.h>, as natively.
+target_include_directories(kelvarra_stb PUBLIC "${web_include}" "${web_include}/stb")
 add_library(PkgConfig::STB ALIAS kelvarra_stb)
 
 # WebGL 2 and EGL come with the compiler's runtime; one thread needs no library.
