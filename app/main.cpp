@@ -12,6 +12,10 @@
 
 #include <CLI/CLI.hpp>
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/page_queries.h"
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +119,9 @@ int Play(Run& run) {
   }
   run.window.screenshotPath = run.screenshot;
   if (run.frames) run.window.frames = *run.frames;
+#ifdef __EMSCRIPTEN__
+  app::web::AnswerPageQueries(gameApp);
+#endif
   return app::desktop::RunDesktop(gameApp.Engine(), run.window);
 }
 

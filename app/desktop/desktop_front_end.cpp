@@ -11,7 +11,33 @@
 #include "platform/services/haptics.h"
 #include "platform/services/haptics_recorder.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace app::desktop {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// The front end the page's running main loop drives.
+DesktopFrontEnd* pageFrontEnd = nullptr;
+}  // namespace
+
+// Called by the page when it is hidden (another tab, the phone's home screen, closing) and shown
+// again: a hidden page pauses the game, which saves its progress durably.
+extern "C" EMSCRIPTEN_KEEPALIVE void KelvarraPageHidden(int hidden) {
+  if (pageFrontEnd) pageFrontEnd->SetPageHidden(hidden != 0);
+}
+#endif
+
+void DesktopFrontEnd::SetPageHidden(bool hidden) {
+  pageHidden_ = hidden;
+  // The release of a press in progress will not reach a hidden page.
+  if (auto* input = engine_.FindService<platform::Input>(); input && hidden) {
+    pointer_.ReleaseHeld(*input);
+  }
+  UpdatePause();
+}
 
 std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(platform::Engine& engine,
                                                        const DesktopOptions& options) {
@@ -57,40 +83,67 @@ DesktopFrontEnd::~DesktopFrontEnd() {
 }
 
 int DesktopFrontEnd::Run() {
-  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  uint64_t previousFrame = SDL_GetPerformanceCounter();
-  int framesDrawn = 0;
-  platform::FixedStepLoop loop(engine_, options_.stepSeconds);
-  loop.beforeStep = options_.replayStep;
-  while (PumpEvents()) {
-    const uint64_t frameStart = SDL_GetPerformanceCounter();
-    const auto elapsed = static_cast<float>((frameStart - previousFrame) / ticksPerSecond);
-    previousFrame = frameStart;
-
-    SyncScreenSize();
-    if (ScreenshotRun()) {
-      loop.Tick();
-    } else {
-      loop.Advance(elapsed);
-    }
-    const platform::Vec2 drawable = window_->DrawableSize();
-    renderer_->Render(engine_, drawable);
-    if (ScreenshotRun() && (++framesDrawn >= options_.frames || loop.Stopped())) {
-      const bool written = WriteScreenshot(options_.screenshotPath, drawable);
-      if (written) platform::log::Info("desktop: wrote {}", options_.screenshotPath.string());
-      engine_.AppQuit();
-      return written ? 0 : 1;
-    }
-    window_->Swap();
-
-    if (!ScreenshotRun() && (!window_->Vsync() || window_->Minimized())) {
-      const double frameSeconds = (SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
-      const double restSeconds = kCappedFrameSeconds - frameSeconds;
-      if (restSeconds > 0.0) SDL_Delay(static_cast<Uint32>(restSeconds * 1000.0));
-    }
+  ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  previousFrame_ = SDL_GetPerformanceCounter();
+  loop_.beforeStep = options_.replayStep;
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: it calls a frame at each display refresh, and the page's own
+  // events (hidden, shown) reach the game between frames. This call does not return: the call
+  // stack is left as it is, so the engine and the front end live as long as the page.
+  if (!ScreenshotRun()) {
+    pageFrontEnd = this;
+    emscripten_set_main_loop_arg(
+        [](void* frontEnd) {
+          if (static_cast<DesktopFrontEnd*>(frontEnd)->Frame()) emscripten_cancel_main_loop();
+        },
+        this, 0, true);
   }
-  engine_.AppQuit();
-  return 0;
+#endif
+  std::optional<int> exitCode;
+  while (!exitCode)
+    exitCode = Frame();
+  return *exitCode;
+}
+
+std::optional<int> DesktopFrontEnd::Frame() {
+  if (!PumpEvents()) {
+    engine_.AppQuit();
+    return 0;
+  }
+  const uint64_t frameStart = SDL_GetPerformanceCounter();
+  const auto elapsed = static_cast<float>((frameStart - previousFrame_) / ticksPerSecond_);
+  previousFrame_ = frameStart;
+
+  SyncScreenSize();
+  if (ScreenshotRun()) {
+    loop_.Tick();
+  } else {
+    loop_.Advance(elapsed);
+  }
+  const platform::Vec2 drawable = window_->DrawableSize();
+  renderer_->Render(engine_, drawable);
+  if (ScreenshotRun() && (++framesDrawn_ >= options_.frames || loop_.Stopped())) {
+    const bool written = WriteScreenshot(options_.screenshotPath, drawable);
+    if (written) platform::log::Info("desktop: wrote {}", options_.screenshotPath.string());
+    engine_.AppQuit();
+    return written ? 0 : 1;
+  }
+  window_->Swap();
+#ifdef __EMSCRIPTEN__
+  // The page takes its loading screen away once there is a picture to show.
+  if (!firstFrameShown_) {
+    firstFrameShown_ = true;
+    EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+  }
+  return std::nullopt;
+#endif
+
+  if (!ScreenshotRun() && (!window_->Vsync() || window_->Minimized())) {
+    const double frameSeconds = (SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond_;
+    const double restSeconds = kCappedFrameSeconds - frameSeconds;
+    if (restSeconds > 0.0) SDL_Delay(static_cast<Uint32>(restSeconds * 1000.0));
+  }
+  return std::nullopt;
 }
 
 bool DesktopFrontEnd::PumpEvents() {
@@ -131,7 +184,7 @@ void DesktopFrontEnd::HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void DesktopFrontEnd::UpdatePause() {
-  const bool paused = !focused_ || minimized_;
+  const bool paused = !focused_ || minimized_ || pageHidden_;
   if (paused == paused_ || ScreenshotRun() || Replaying()) return;
   paused_ = paused;
   engine_.AppPause(paused);

@@ -15,7 +15,7 @@ namespace app::desktop {
 
 namespace {
 
-bool EnvironmentSet(const char* name) {
+[[maybe_unused]] bool EnvironmentSet(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
 }
@@ -28,7 +28,10 @@ bool DesktopWindow::DisplayAvailable() {
 }
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config) {
+#ifndef __EMSCRIPTEN__
+  // A browser's canvas is always there; elsewhere no display means rendering offscreen.
   if (!DisplayAvailable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     platform::log::Error("desktop: no display ({}); set DISPLAY, or SDL_VIDEODRIVER=offscreen",
                          SDL_GetError());
