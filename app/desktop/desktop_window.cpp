@@ -23,15 +23,17 @@ namespace {
 }  // namespace
 
 bool DesktopWindow::DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+  return true;  // a browser page always has its canvas
+#else
   return EnvironmentSet("SDL_VIDEODRIVER") || EnvironmentSet("DISPLAY") ||
          EnvironmentSet("WAYLAND_DISPLAY");
+#endif
 }
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config) {
-#ifndef __EMSCRIPTEN__
-  // A browser's canvas is always there; elsewhere no display means rendering offscreen.
+  // No display means rendering offscreen.
   if (!DisplayAvailable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     platform::log::Error("desktop: no display ({}); set DISPLAY, or SDL_VIDEODRIVER=offscreen",
                          SDL_GetError());

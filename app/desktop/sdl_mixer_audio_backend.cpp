@@ -19,10 +19,14 @@ int MixerVolume(float volume) {
 }  // namespace
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open() {
+#ifndef __EMSCRIPTEN__
+  // A browser page always has its audio context; elsewhere look for a device or server first,
+  // so that the audio library's own device errors do not reach stderr.
   if (!HasSoundOutput(SoundOutputPlaces::Current())) {
     platform::log::Info("audio: no sound device or sound server; playing silently");
     return nullptr;
   }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     platform::log::Warn("audio: no device ({}); playing silently", SDL_GetError());
     return nullptr;

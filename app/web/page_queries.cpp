@@ -1,6 +1,6 @@
 #include "app/web/page_queries.h"
 
-#include "app/headless/state_dump.h"
+#include "app/runtime/state_dump.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
