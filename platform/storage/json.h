@@ -31,8 +31,8 @@ std::string WriteJson(const Json& value);
 // cut to about forty characters. Only the start of the value is written, however large or deep.
 std::string DescribeJson(const Json& value);
 
-// A float as the JSON number of its shortest decimal, so that 0.1f is written as 0.1; null for
-// infinities and NaN.
+// A float as the JSON number of its shortest decimal, so that 0.1f is written as 0.1 and -0.0f
+// as -0.0 (keeping its sign); null for infinities and NaN.
 Json FloatToJson(float value);
 // The float a JSON number stands for, picking the float whose shortest decimal it is when the
 // double falls between two floats; infinite beyond the float range.

@@ -65,12 +65,9 @@ std::vector<float> SampleFloats() {
   return values;
 }
 
+// Bit for bit, so that -0 must read back as -0.
 void ExpectSameFloat(float read, float written, const std::string& text) {
-  if (written == 0.0f) {
-    ASSERT_EQ(read, 0.0f) << text;
-  } else {
-    ASSERT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(written)) << text;
-  }
+  ASSERT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(written)) << text;
 }
 
 // `depth` arrays around a 1, all on one line.
@@ -215,6 +212,8 @@ TEST(Json, FloatsAreWrittenAsTheirShortestDecimal) {
       {-2.5f, "-2.5"},
       {0.05f, "0.05"},
       {7.038531e-26f, "7.038531e-26"},
+      {0.0f, "0.0"},
+      {-0.0f, "-0.0"},
       {std::numeric_limits<float>::infinity(), "null"},
       {std::numeric_limits<float>::quiet_NaN(), "null"},
   };
@@ -333,6 +332,8 @@ TEST(JsonRecord, FloatsAreWrittenAsTheirShortestDecimal) {
       {std::numeric_limits<float>::max(), "3.4028235e+38"},
       {std::numeric_limits<float>::denorm_min(), "1e-45"},
       {7.038531e-26f, "7.038531e-26"},
+      {0.0f, "0"},
+      {-0.0f, "-0.0"},
       {std::numeric_limits<float>::infinity(), "null"},
       {std::numeric_limits<float>::quiet_NaN(), "null"},
   };
