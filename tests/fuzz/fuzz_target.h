@@ -1,0 +1,36 @@
+#pragma once
+// What every fuzz target shares: its entry points, the check that stops a run on a broken
+// property, and a quiet log.
+
+#include "platform/core/log.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+// libFuzzer calls these; the corpus replay test calls them too, without libFuzzer.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace kelvarra::fuzz {
+
+// Aborts with `what` when `holds` is false; the fuzzer keeps the input as a crash.
+inline void Check(bool holds, std::string_view what) {
+  if (holds) return;
+  std::fprintf(stderr, "fuzz check failed: %.*s\n", static_cast<int>(what.size()), what.data());
+  std::abort();
+}
+
+inline std::string AsText(const uint8_t* data, size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// Bad input is what the targets feed in, so its warnings would only bury the fuzzer's output.
+inline void SilenceLog() {
+  spdlog::set_level(spdlog::level::off);
+}
+
+}  // namespace kelvarra::fuzz
