@@ -32,15 +32,17 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", frames, "Frames to run (headless: after the script)")
       ->check(CLI::Range(0, 100000000));
   cli.add_option("--scene", game.scene, "Start in this scene instead of the boot scene");
-  cli.add_option("--script", run.scriptFile, "Headless: a script of inputs to play")
+  cli.add_option("--script", run.scriptFile,
+                 "A script of inputs to play (window: played unseen before the first frame)")
       ->check(CLI::ExistingFile);
   cli.add_option("--dump", run.dumpFile, "Headless: write a state dump here at the end");
   cli.add_option("--screenshot", screenshot, "Window: render --frames frames, save a PNG, exit");
   cli.add_option("--width", window.width, "Window width")->check(CLI::Range(64, 8192));
   cli.add_option("--height", window.height, "Window height")->check(CLI::Range(64, 8192));
   cli.add_option("--content", contentDir, "Designer data folder")->check(CLI::ExistingDirectory);
-  cli.add_option("--bot", run.bot, "Headless: let a bot play (buyer)")
-      ->check(CLI::IsMember({"buyer"}));
+  cli.add_option("--bot", run.bot,
+                 "Headless: let a bot play (buyer: buys only; merger: buys and merges)")
+      ->check(CLI::IsMember({"buyer", "merger"}));
   cli.add_option("--levels", run.levels, "Headless: level ends the bot plays")
       ->check(CLI::Range(1, 10000));
   cli.add_option("--report", run.reportFile,
@@ -75,6 +77,17 @@ int main(int argc, char** argv) {
   if (headless) {
     run.frames = frames;
     return app::RunHeadless(gameApp, run);
+  }
+  if (run.scriptFile) {
+    // The script plays first, unseen, on a screen of the window's size.
+    bool quit = false;
+    const int code = app::RunScriptBeforeWindow(
+        gameApp, *run.scriptFile, run.dt,
+        {static_cast<float>(window.width), static_cast<float>(window.height)}, quit);
+    if (code != app::kExitDone || quit) {
+      gameApp.Engine().AppQuit();
+      return code;
+    }
   }
   window.screenshotPath = screenshot;
   if (frames) window.frames = *frames;

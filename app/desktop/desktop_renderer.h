@@ -1,6 +1,6 @@
 #pragma once
 // DesktopRenderer: one frame of the engine's active scene on screen: the meshes through the main
-// camera, then the HUD of every shown HudRoot on top.
+// camera, then the world's labels (see world_text.h) and the HUD of every shown HudRoot on top.
 
 #include "app/desktop/hud_renderer.h"
 #include "app/desktop/scene_renderer.h"

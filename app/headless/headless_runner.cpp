@@ -1,6 +1,7 @@
 #include "app/headless/headless_runner.h"
 
 #include "app/headless/buyer_bot.h"
+#include "app/headless/merger_bot.h"
 #include "app/headless/script.h"
 #include "app/headless/state_dump.h"
 #include "platform/content/operation_call.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/button.h"
 
 #include <fstream>
+#include <memory>
 #include <typeindex>
 
 namespace app {
@@ -73,31 +75,70 @@ class ScriptRunner {
   int Do(const TapCommand& c) { return Tap(c.pixels); }
 
   int Do(const TapWorldCommand& c) {
+    const auto screen = ScreenPoint("tap-world", c.world);
+    if (!screen) return kExitUsage;
+    return Tap(*screen);
+  }
+
+  // The screen point of a world position through the main camera; none (the failure logged)
+  // without a camera or behind it.
+  std::optional<platform::Vec2> ScreenPoint(const char* verb, platform::Vec3 world) {
     platform::Camera* camera =
         engine_.ActiveScene().System<platform::RenderSettings>().MainCamera();
-    if (!camera) return Fail("tap-world: the scene has no active camera");
-    const platform::Vec3 screen = camera->WorldToScreenPoint(c.world, Input().ScreenSize());
-    if (screen.z <= 0.0f) return Fail("tap-world: the point is behind the camera");
-    return Tap({screen.x, screen.y});
+    if (!camera) {
+      Fail(std::string(verb) + ": the scene has no active camera");
+      return std::nullopt;
+    }
+    const platform::Vec3 screen = camera->WorldToScreenPoint(world, Input().ScreenSize());
+    if (screen.z <= 0.0f) {
+      Fail(std::string(verb) + ": the point is behind the camera");
+      return std::nullopt;
+    }
+    return platform::Vec2(screen.x, screen.y);
   }
 
   int Tap(platform::Vec2 pixels) {
+    held_.reset();  // a press while held is a move, and the release lets go of both
     Input().PressPrimary(pixels);
     if (int code = Step(1); code != kExitDone) return code;
     Input().ReleasePrimary(pixels);
     return Step(1);
   }
 
-  // Press, FRAMES frames of even movement, release: FRAMES + 2 frames in all.
-  int Do(const DragCommand& c) {
-    Input().PressPrimary(c.from);
+  int Do(const DragCommand& c) { return Drag(c.from, c.to, c.frames, true); }
+
+  int Do(const DragWorldCommand& c) {
+    const char* verb = c.release ? "drag-world" : "hold-world";
+    const auto from = ScreenPoint(verb, c.from);
+    if (!from) return kExitUsage;
+    const auto to = ScreenPoint(verb, c.to);
+    if (!to) return kExitUsage;
+    return Drag(*from, *to, c.frames, c.release);
+  }
+
+  int Do(const ReleaseCommand&) {
+    if (!held_) return Fail("release: no touch is held down");
+    Input().ReleasePrimary(*held_);
+    held_.reset();
+    return Step(1);
+  }
+
+  // Press, FRAMES frames of even movement, release: FRAMES + 2 frames in all; without the
+  // release the touch stays down where it ended.
+  int Drag(platform::Vec2 from, platform::Vec2 to, int frames, bool release) {
+    held_.reset();
+    Input().PressPrimary(from);
     if (int code = Step(1); code != kExitDone) return code;
-    for (int i = 1; i <= c.frames; ++i) {
-      const float t = static_cast<float>(i) / static_cast<float>(c.frames);
-      Input().MovePrimary(c.from + (c.to - c.from) * t);
+    for (int i = 1; i <= frames; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(frames);
+      Input().MovePrimary(from + (to - from) * t);
       if (int code = Step(1); code != kExitDone) return code;
     }
-    Input().ReleasePrimary(c.to);
+    if (!release) {
+      held_ = to;
+      return kExitDone;
+    }
+    Input().ReleasePrimary(to);
     return Step(1);
   }
 
@@ -115,7 +156,8 @@ class ScriptRunner {
     if (!target) return Fail("call: no active component matches \"" + c.target + "\"");
     std::optional<std::string_view> argument;
     if (c.argument) argument = *c.argument;
-    if (auto error = platform::CallOperation(*target, c.operation, argument)) {
+    if (auto error =
+            platform::CallOperation(app_.Content().Types(), *target, c.operation, argument)) {
       return Fail("call: " + *error);
     }
     return kExitDone;
@@ -142,7 +184,7 @@ class ScriptRunner {
     const size_t colon = target.rfind(':');
     const std::string type = colon == std::string::npos ? target : target.substr(colon + 1);
     auto matches = [&](const platform::Behaviour& component) {
-      return platform::TypeLabel(std::type_index(typeid(component))) == type;
+      return app_.Content().Types().Label(std::type_index(typeid(component))) == type;
     };
     if (colon == std::string::npos) {
       for (platform::Behaviour* component : engine_.ActiveScene().FindAll<platform::Behaviour>()) {
@@ -160,7 +202,7 @@ class ScriptRunner {
 
  public:
   bool WriteDump(const std::string& file) {
-    return platform::WriteFileAtomic(file, StateDump(engine_, app_.DataDir(), &app_.Content()));
+    return platform::WriteFileAtomic(file, StateDump(engine_, app_.DataDir(), app_.Content()));
   }
 
  private:
@@ -170,13 +212,20 @@ class ScriptRunner {
   std::string scriptName_;
   int line_ = 0;
   bool quit_ = false;
+  std::optional<platform::Vec2> held_;  // where a hold-world left the touch down
 };
 
 // Lets the bot play until it has seen its level ends; a game that stops ending levels (no wave,
 // no way to lose) is a failure after an hour of game time per level.
 int RunBot(GameApp& app, const HeadlessOptions& options) {
   platform::Engine& engine = app.Engine();
-  BuyerBot bot(engine, options.levels, options.reportFile);
+  std::unique_ptr<Bot> played;
+  if (*options.bot == "merger") {
+    played = std::make_unique<MergerBot>(engine, options.levels, options.reportFile);
+  } else {
+    played = std::make_unique<BuyerBot>(engine, options.levels, options.reportFile);
+  }
+  Bot& bot = *played;
   if (!bot.ReportOk()) return kExitUsage;
   const uint64_t limit = static_cast<uint64_t>(options.levels) * 3600.0 / options.dt;
   for (uint64_t frame = 0; !bot.Done(); ++frame) {
@@ -192,24 +241,45 @@ int RunBot(GameApp& app, const HeadlessOptions& options) {
   return kExitDone;
 }
 
+// The script in `file`; none (logged) when it cannot be read or parsed.
+std::optional<Script> LoadScript(const std::string& file) {
+  auto text = platform::ReadFile(file);
+  if (!text) {
+    platform::log::Error("{}: cannot read the script", file);
+    return std::nullopt;
+  }
+  auto parsed = ParseScript(*text, file);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    platform::log::Error("{}", *error);
+    return std::nullopt;
+  }
+  return std::move(std::get<Script>(parsed));
+}
+
 }  // namespace
+
+int RunScriptBeforeWindow(GameApp& app, const std::string& scriptFile, float dt,
+                          platform::Vec2 screenPixels, bool& quit) {
+  quit = false;
+  const std::optional<Script> script = LoadScript(scriptFile);
+  if (!script) return kExitUsage;
+  app.Engine().Service<platform::Input>().SetScreenSize(screenPixels);
+  HeadlessOptions options;
+  options.dt = dt;
+  ScriptRunner runner(app, options, scriptFile);
+  const int code = runner.Run(*script);
+  quit = runner.Quit();
+  return code;
+}
 
 int RunHeadless(GameApp& app, const HeadlessOptions& options) {
   Script script;
   std::string scriptName = "script";
   if (options.scriptFile) {
     scriptName = *options.scriptFile;
-    auto text = platform::ReadFile(*options.scriptFile);
-    if (!text) {
-      platform::log::Error("{}: cannot read the script", *options.scriptFile);
-      return kExitUsage;
-    }
-    auto parsed = ParseScript(*text, scriptName);
-    if (auto* error = std::get_if<std::string>(&parsed)) {
-      platform::log::Error("{}", *error);
-      return kExitUsage;
-    }
-    script = std::move(std::get<Script>(parsed));
+    std::optional<Script> loaded = LoadScript(*options.scriptFile);
+    if (!loaded) return kExitUsage;
+    script = std::move(*loaded);
   }
 
   app.Engine().Service<platform::Input>().SetScreenSize({1080.0f, 1920.0f});

@@ -3,6 +3,7 @@
 // by a script of inputs and checks, ending with an optional state dump.
 
 #include "app/runtime/game_app.h"
+#include "platform/core/math.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +17,7 @@ struct HeadlessOptions {
   std::optional<int> frames;
   std::optional<std::string> scriptFile;
   std::optional<std::string> dumpFile;
-  // The bot that plays ("buyer"), the level ends it plays, and its report file.
+  // The bot that plays ("buyer" or "merger"), the level ends it plays, and its report file.
   std::optional<std::string> bot;
   int levels = 1;
   std::optional<std::string> reportFile;
@@ -29,5 +30,11 @@ inline constexpr int kExitUsage = 2;
 
 // Runs the game; returns an exit code (errors are logged).
 int RunHeadless(GameApp& app, const HeadlessOptions& options);
+
+// Plays the script in `scriptFile` at the fixed step `dt` on a screen of `screenPixels`, before a
+// window opens (what a screenshot shows can be set up so); `quit` tells whether it ended with
+// quit. Returns an exit code (errors are logged).
+int RunScriptBeforeWindow(GameApp& app, const std::string& scriptFile, float dt,
+                          platform::Vec2 screenPixels, bool& quit);
 
 }  // namespace app

@@ -77,6 +77,25 @@ std::variant<Command, std::string> ParseWords(const std::vector<std::string>& w)
     }
     return DragCommand{{f[0], f[1]}, {f[2], f[3]}, *frames};
   }
+  if (verb == "drag-world" || verb == "hold-world") {
+    constexpr const char* kUsage = "X1 Y1 Z1 X2 Y2 Z2 FRAMES (two world positions)";
+    if (args != 7) return verb + ": expected " + kUsage;
+    float f[6];
+    for (size_t i = 0; i < 6; ++i) {
+      auto value = Number<float>(w[i + 1]);
+      if (!value) return verb + ": expected " + kUsage + ", found \"" + w[i + 1] + "\"";
+      f[i] = *value;
+    }
+    auto frames = Number<int>(w[7]);
+    if (!frames || *frames < 1) {
+      return verb + ": expected a whole number of FRAMES >= 1, found \"" + w[7] + "\"";
+    }
+    return DragWorldCommand{{f[0], f[1], f[2]}, {f[3], f[4], f[5]}, *frames, verb == "drag-world"};
+  }
+  if (verb == "release") {
+    if (args != 0) return std::string("release: expected no arguments");
+    return ReleaseCommand{};
+  }
   if (verb == "press") {
     if (args != 1) return std::string("press: expected the object path of a button");
     return PressCommand{w[1]};
@@ -99,8 +118,8 @@ std::variant<Command, std::string> ParseWords(const std::vector<std::string>& w)
     return DumpCommand{w[1]};
   }
   return "unknown command \"" + verb +
-         "\"; expected frames, seconds, tap, tap-world, drag, press, call, app-pause, "
-         "app-resume, quit or dump";
+         "\"; expected frames, seconds, tap, tap-world, drag, drag-world, hold-world, release, "
+         "press, call, app-pause, app-resume, quit or dump";
 }
 
 }  // namespace

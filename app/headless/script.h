@@ -6,6 +6,11 @@
 //   tap X Y                     the primary touch goes down and up at screen pixel X, Y
 //   tap-world X Y Z             a tap at the screen point of that world position
 //   drag X1 Y1 X2 Y2 FRAMES     press at the first point, move evenly, release at the second
+//   drag-world X1 Y1 Z1 X2 Y2 Z2 FRAMES
+//                               a drag between the screen points of two world positions
+//   hold-world X1 Y1 Z1 X2 Y2 Z2 FRAMES
+//                               the same drag without the release: the touch stays down
+//   release                     lets go of a touch held down, where it is
 //   press PATH                  click the HUD button on the object at PATH
 //   call TARGET OPERATION [ARG] TARGET is a component type (the first active one) or
 //                               object/path:Type; OPERATION a registered operation
@@ -39,6 +44,13 @@ struct DragCommand {
   platform::Vec2 to;
   int frames;
 };
+struct DragWorldCommand {
+  platform::Vec3 from;
+  platform::Vec3 to;
+  int frames;
+  bool release;  // false for hold-world
+};
+struct ReleaseCommand {};
 struct PressCommand {
   std::string path;
 };
@@ -55,9 +67,9 @@ struct DumpCommand {
   std::string file;
 };
 
-using Command =
-    std::variant<FramesCommand, SecondsCommand, TapCommand, TapWorldCommand, DragCommand,
-                 PressCommand, CallCommand, AppPauseCommand, QuitCommand, DumpCommand>;
+using Command = std::variant<FramesCommand, SecondsCommand, TapCommand, TapWorldCommand,
+                             DragCommand, DragWorldCommand, ReleaseCommand, PressCommand,
+                             CallCommand, AppPauseCommand, QuitCommand, DumpCommand>;
 
 struct ScriptLine {
   int number;  // 1-based line in the file

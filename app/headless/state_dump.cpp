@@ -39,14 +39,14 @@ Json FileJson(const std::filesystem::path& path) {
   return text ? Json(*text) : Json(nullptr);
 }
 
-Json ObjectJson(const platform::SceneObject& object, const platform::ContentLookup* lookup) {
+Json ObjectJson(const platform::SceneObject& object, const platform::ContentLookup& content) {
   Json out = Json::object();
   out["path"] = object.Path();
   out["active"] = object.ActiveSelf();
   out["position"] = Vec3Json(object.Position());
   Json components = Json::object();
   for (const auto& component : object.Components()) {
-    Json fields = platform::DumpComponent(*component, lookup);
+    Json fields = platform::DumpComponent(*component, content);
     const std::string type = fields.value("type", std::string("?"));
     fields.erase("type");
     // A second component of the same type on one object gets a numbered key.
@@ -62,7 +62,7 @@ Json ObjectJson(const platform::SceneObject& object, const platform::ContentLook
 }  // namespace
 
 std::string StateDump(platform::Engine& engine, const std::filesystem::path& dataDir,
-                      const platform::ContentLookup* lookup) {
+                      const platform::ContentLookup& content) {
   Json dump = Json::object();
   dump["frame"] = engine.GetClock().FrameCount();
   dump["time"] = engine.GetClock().Time();
@@ -74,7 +74,7 @@ std::string StateDump(platform::Engine& engine, const std::filesystem::path& dat
   dump["files"] = std::move(files);
   Json objects = Json::array();
   for (const platform::SceneObject* object : engine.ActiveScene().Objects()) {
-    objects.push_back(ObjectJson(*object, lookup));
+    objects.push_back(ObjectJson(*object, content));
   }
   dump["objects"] = std::move(objects);
   return dump.dump(2) + "\n";

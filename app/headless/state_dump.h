@@ -12,6 +12,6 @@ namespace app {
 
 // One JSON document, keys in a fixed order, so that equal states give equal bytes.
 std::string StateDump(platform::Engine& engine, const std::filesystem::path& dataDir,
-                      const platform::ContentLookup* lookup);
+                      const platform::ContentLookup& content);
 
 }  // namespace app

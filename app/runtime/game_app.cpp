@@ -1,11 +1,20 @@
 #include "app/runtime/game_app.h"
 
 #include "app/runtime/engine_services.h"
+#include "game/game_types.h"
+#include "platform/platform_types.h"
 #include "platform/render/render_settings.h"
 #include "platform/services/analytics.h"
 #include "platform/storage/data_dir.h"
 
 namespace app {
+
+platform::TypeRegistry GameTypes() {
+  platform::TypeRegistry types;
+  platform::RegisterPlatformTypes(types);
+  game::RegisterGameTypes(types);
+  return types;
+}
 
 std::variant<std::unique_ptr<GameApp>, std::string> GameApp::Create(const GameOptions& options) {
   std::unique_ptr<GameApp> app(new GameApp());
@@ -14,7 +23,7 @@ std::variant<std::unique_ptr<GameApp>, std::string> GameApp::Create(const GameOp
   if (!dataDir.Ok()) return dataDir.error;
   app->dataDir_ = dataDir.path;
 
-  app->content_ = std::make_unique<platform::ContentLibrary>(options.contentDir);
+  app->content_ = std::make_unique<platform::ContentLibrary>(options.contentDir, GameTypes());
   if (const auto& error = app->content_->LoadError()) return *error;
   app->content_->SetRenderSettingsHook(
       [](platform::Scene& scene, const platform::SceneRenderSettings& settings) {

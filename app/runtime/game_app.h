@@ -42,6 +42,9 @@ class GameApp {
   std::unique_ptr<platform::Engine> engine_;
 };
 
+// Every type the game's content may name: the engine's and the game's.
+platform::TypeRegistry GameTypes();
+
 // The boot scene's name when content/settings.json names none.
 inline constexpr const char* kDefaultBootScene = "Boot";
 

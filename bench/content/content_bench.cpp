@@ -35,6 +35,12 @@ KELVARRA_REGISTER_TYPE(Pad) {
   t.Field("Neighbour", &Pad::Neighbour);
 }
 
+platform::TypeRegistry BenchTypes() {
+  platform::TypeRegistry types;
+  KelvarraRegisterPad(types);
+  return types;
+}
+
 Json PadComponent(int level, const std::string& neighbour) {
   return {{"type", "Pad"},     {"Level", level},     {"Speed", 0.5 + level},
           {"Tint", "#3366CC"}, {"Steps", {1, 2, 3}}, {"Neighbour", neighbour}};
@@ -106,14 +112,14 @@ const BenchContent& Content() {
 
 void ReadContentFolder(benchmark::State& state) {
   for (auto _ : state) {
-    platform::ContentLibrary library(Content().Root());
+    platform::ContentLibrary library(Content().Root(), BenchTypes());
     benchmark::DoNotOptimize(library.LoadError());
   }
 }
 BENCHMARK(ReadContentFolder)->Unit(benchmark::kMicrosecond);
 
 void LoadSceneOf200Objects(benchmark::State& state) {
-  const platform::ContentLibrary library(Content().Root());
+  const platform::ContentLibrary library(Content().Root(), BenchTypes());
   if (library.LoadError()) state.SkipWithError(library.LoadError()->c_str());
   platform::Engine engine;
   engine.SetSceneLoader(library.SceneLoader());
@@ -125,7 +131,7 @@ void LoadSceneOf200Objects(benchmark::State& state) {
 BENCHMARK(LoadSceneOf200Objects)->Unit(benchmark::kMicrosecond);
 
 void Instantiate1000TemplatesOf10Objects(benchmark::State& state) {
-  const platform::ContentLibrary library(Content().Root());
+  const platform::ContentLibrary library(Content().Root(), BenchTypes());
   if (library.LoadError()) state.SkipWithError(library.LoadError()->c_str());
   const platform::ObjectTemplate& tower = *library.Template("tower");
   platform::Engine engine;

@@ -1,7 +1,10 @@
 // Frames of a level, simulated headless on one core: a normal level (12 towers of levels 1-5, a
 // wave of 20 enemies) and a heavy one (30 towers of levels 3-8, 300 enemies, about 500
 // projectiles in flight). Reports frames per second, the share of physics and of the game's own
-// steps, and heap allocations per frame in steady fire.
+// steps, and heap allocations per frame in steady fire. A third measures the frame in which ten
+// enemies die at once, each kill counted by the task list and saved to its file. A hazard level
+// measures the skills: mines left to accumulate batch after batch, and enemies walking through
+// spikes, acid and flame throwers.
 
 #include "app/runtime/engine_services.h"
 #include "game/board/tower.h"
@@ -9,23 +12,37 @@
 #include "game/enemies/bullet_pool.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
+#include "game/enemies/enemy_spawner.h"
 #include "game/enemies/wall.h"
+#include "game/flow/keys.h"
 #include "game/flow/ui.h"
+#include "game/meta/task.h"
 #include "game/meta/tasks.h"
 #include "game/presentation/sound_player.h"
+#include "game/skills/acid.h"
+#include "game/skills/frame.h"
+#include "game/skills/mine.h"
+#include "game/skills/skills.h"
+#include "game/skills/spikes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/prefs_store.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 std::atomic<uint64_t> allocations{0};
@@ -235,8 +252,233 @@ void HeavyLevel(benchmark::State& state) {
   Run(state, {30, 3, 8, 300, 0.1f});
 }
 
+// Deals every live enemy a lethal hit in the frame it is armed for, as a volley would.
+class Reaper : public platform::Behaviour {
+ public:
+  bool armed = false;
+  void OnFrame() override {
+    if (!armed) return;
+    armed = false;
+    for (auto* enemy : GetScene().FindAll<game::Enemy>())
+      enemy->TakeDamage(1 << 30);
+  }
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+double Min(const std::vector<double>& values) {
+  return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+// Ten enemies die in one frame; each kill reaches the task list, which rewrites SaveTasks.txt (an
+// atomic replace: temporary file, fsync, rename, fsync of the directory, after linking the version
+// it replaces as SaveTasks.txt.previous). The time is the whole frame, the store's flush of the
+// paid coins included. Counters: the frame's min and median, and one save of the list alone next
+// to the same bytes written plainly (no sync, no rename), which is what the durability costs.
+void TenKillsInOneFrame(benchmark::State& state) {
+  Level level({0, 1, 1, 0, 1.0f});
+  platform::Scene& scene = level.engine.ActiveScene();
+  game::Tasks& tasks = *scene.Find<game::Tasks>();
+  Reaper* reaper = nullptr;
+  {
+    Scene::CreationBatch batch(scene);
+    reaper = &scene.CreateObject("Reaper").Add<Reaper>();
+    for (int i = 0; i < 3; ++i) {
+      SceneObject& row = scene.CreateObject("Row" + std::to_string(i));
+      auto& task = row.Add<game::Task>();
+      task.TaskText = &scene.CreateObject("Text", &row).Add<platform::Text>();
+      task.ProgresText = &scene.CreateObject("Progress", &row).Add<platform::Text>();
+      task.ProgressSlider = &scene.CreateObject("Bar", &row).Add<platform::Slider>();
+      task.RewardValueText = &scene.CreateObject("Reward", &row).Add<platform::Text>();
+      task.ClaimReward = &scene.CreateObject("Claim", &row);
+      task.ValueToDoneTask = 1 << 30;  // counts on for the whole run
+      tasks.tasks.push_back(&task);
+    }
+  }
+  constexpr float kDt = 1.0f / 60.0f;
+  level.engine.Step(kDt);
+
+  std::vector<double> frames;
+  for (auto _ : state) {
+    for (int i = 0; i < 10; ++i)
+      level.MakeEnemy({static_cast<float>(i) - 5.0f, 0.0f, 20.0f});
+    level.engine.Step(kDt);  // the enemies start
+    reaper->armed = true;
+    const auto before = std::chrono::steady_clock::now();
+    level.engine.Step(kDt);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    state.SetIterationTime(seconds);
+    frames.push_back(seconds);
+  }
+  if (!scene.FindAll<game::Enemy>().empty()) state.SkipWithError("an enemy survived its frame");
+
+  std::vector<double> saves;
+  std::vector<double> plainWrites;
+  const std::filesystem::path plainPath = level.dataDir / "plain.txt";
+  const std::string text = platform::ReadFile(tasks.SavePath()).value_or("");
+  for (int i = 0; i < 200; ++i) {
+    auto before = std::chrono::steady_clock::now();
+    tasks.SaveTasksDATA();
+    saves.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+    before = std::chrono::steady_clock::now();
+    std::ofstream(plainPath, std::ios::binary | std::ios::trunc) << text;
+    plainWrites.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+  }
+  state.counters["frame_min_us"] = Min(frames) * 1e6;
+  state.counters["frame_median_us"] = Median(frames) * 1e6;
+  state.counters["save_min_us"] = Min(saves) * 1e6;
+  state.counters["save_median_us"] = Median(saves) * 1e6;
+  state.counters["plain_write_median_us"] = Median(plainWrites) * 1e6;
+  state.counters["kills_counted_per_frame"] =
+      static_cast<double>(tasks.tasks[1]->Progres) / static_cast<double>(frames.size());
+}
+
 BENCHMARK(NormalLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HeavyLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TenKillsInOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Enemies walking on a loop through a row of spikes, three acid pools and three flame throwers,
+// while the skill controller keeps dropping batches of mines on a patch of field they never
+// cross, so the mines stand and pile up.
+struct HazardLevel {
+  explicit HazardLevel(int mineBatches)
+      : dataDir(std::filesystem::temp_directory_path() /
+                ("kelvarra-bench-hazards-" + std::to_string(reinterpret_cast<uintptr_t>(this)))),
+        mine("mine", [](Scene& scene, SceneObject* parent) {
+          SceneObject& object = scene.CreateObject("Mine", parent);
+          auto& trigger = object.Add<platform::SphereCollider>();
+          trigger.isTrigger = true;
+          trigger.radius = 0.6f;
+          trigger.centre = {0.0f, 0.7f, 0.0f};
+          object.Add<game::Mine>();
+          return &object;
+        }) {
+    std::filesystem::create_directories(dataDir);
+    app::AddEngineServices(engine, dataDir);
+    engine.Service<platform::PrefsStore>().SetInt(game::keys::kSelectedSkill,
+                                                  static_cast<int>(game::SkillType::Mines));
+    Scene& scene = engine.ActiveScene();
+    {
+      Scene::CreationBatch batch(scene);
+      SceneObject& controller = scene.CreateObject("Controller");
+      controller.Add<game::UI>().tasks = &controller.Add<game::Tasks>();
+      scene.CreateObject("EnemyManager").Add<game::EnemyManager>();
+      auto& spawner = scene.CreateObject("EnemySpawner").Add<game::EnemySpawner>();
+      spawner.CountToSpawn = 1 << 30;  // no template: it releases nothing
+      skills = &scene.CreateObject("Skills").Add<game::Skills>();
+      skills->Mine = &mine;
+      skills->minSpawnPos = {-30.0f, 0.0f, 5.0f};
+      skills->maxSpawnPos = {-15.0f, 0.0f, 30.0f};
+    }
+    SceneObject& spikes = scene.CreateObject("Spikes");
+    spikes.SetPosition({4.0f, 0.0f, 20.0f});
+    auto& row = spikes.Add<platform::BoxCollider>();
+    row.isTrigger = true;
+    row.size = {10.0f, 1.2f, 1.2f};
+    row.centre = {0.0f, 0.8f, 0.0f};
+    spikes.Add<game::Spikes>();
+    for (int i = 0; i < 3; ++i) {
+      SceneObject& acid = scene.CreateObject("Acid");
+      acid.SetPosition({1.0f + 3.0f * static_cast<float>(i), 0.0f, 14.0f});
+      acid.Add<game::Acid>().Radius = 1.5f;
+      SceneObject& flame = scene.CreateObject("FlameThrower");
+      flame.SetPosition({1.0f + 3.0f * static_cast<float>(i), 0.0f, 8.0f});
+      auto& cone = flame.Add<platform::BoxCollider>();
+      cone.isTrigger = true;
+      cone.size = {1.4f, 1.6f, 3.8f};
+      cone.centre = {0.0f, 1.0f, 2.6f};
+      auto& burner = flame.Add<game::Frame>();
+      burner.RotationSpeed = 60.0f;
+      burner.eulersDirection = {0.0f, 1.0f, 0.0f};
+    }
+    for (int i = 0; i < 40; ++i) {
+      SceneObject& object = scene.CreateObject("Enemy");
+      object.SetPosition({static_cast<float>(i % 9), 0.0f, 2.0f + 0.7f * static_cast<float>(i)});
+      object.SetEulerAngles({0, 180, 0});
+      auto& collider = object.Add<platform::CapsuleCollider>();
+      collider.radius = 0.5f;
+      collider.centre = {0.0f, 1.0f, 0.0f};
+      auto& enemy = object.Add<game::Enemy>();
+      enemy.Health = 1 << 30;
+      enemy.WalkSpeed = 2.0f;
+      enemy.EnemyTransform = &object;
+      enemy.EnemyCollider = &collider;
+      enemies.push_back(&object);
+    }
+    // The mines' batches come 20 s and three frames apart; quarter-second frames get there fast.
+    while (Mines() < static_cast<size_t>(3 * mineBatches))
+      Step(0.25f);
+    // The field is held at that many mines while the frames are timed: the controller goes, and
+    // its placement routine with it; the mines it placed stay.
+    scene.Destroy(skills->Object());
+    skills = nullptr;
+    Step(0.25f);
+  }
+
+  ~HazardLevel() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+  }
+
+  // One frame, stepped as Run steps the other levels (the scene's steps, without the services'
+  // frame hooks); enemies that have walked past the hazards go round to the far end again.
+  void Step(float dt) {
+    engine.GetClock().Advance(dt);
+    Scene& scene = engine.ActiveScene();
+    scene.RunStarts();
+    scene.RunFrameHooks();
+    scene.RunRoutines();
+    scene.RunPhysics();
+    scene.RunLate();
+    scene.ApplyDestructions();
+    for (const auto& enemy : enemies) {
+      if (enemy && enemy->Position().z < 0.0f) {
+        enemy->Translate({0, 0, 30.0f}, platform::Space::kWorld);
+      }
+    }
+  }
+
+  size_t Mines() { return engine.ActiveScene().FindAll<game::Mine>().size(); }
+
+  int64_t DamageDealt() {
+    int64_t total = 0;
+    for (auto* enemy : engine.ActiveScene().FindAll<game::Enemy>())
+      total += (1 << 30) - enemy->Health;
+    return total;
+  }
+
+  std::filesystem::path dataDir;
+  platform::Engine engine{7};
+  CodeTemplate mine;
+  game::Skills* skills = nullptr;
+  std::vector<platform::Ref<SceneObject>> enemies;
+};
+
+void SkillHazards(benchmark::State& state) {
+  HazardLevel level(static_cast<int>(state.range(0)));
+  constexpr float kDt = 1.0f / 60.0f;
+  const int64_t damageBefore = level.DamageDealt();
+  const uint64_t allocationsBefore = allocations.load();
+  for (auto _ : state)
+    level.Step(kDt);
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.load() - allocationsBefore) / frames;
+  state.counters["mines"] = static_cast<double>(level.Mines());
+  // Mines whose triggers overlap touch each other: the physics' share grows with their density.
+  state.counters["touching_pairs"] = static_cast<double>(
+      level.engine.ActiveScene().System<platform::PhysicsWorld>().TouchingPairCount());
+  state.counters["damage_per_frame"] =
+      static_cast<double>(level.DamageDealt() - damageBefore) / frames;
+}
+
+BENCHMARK(SkillHazards)->Arg(1)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -13,6 +13,11 @@ inline constexpr int kLevels = -1001;
 // behaviour starts, so every later start finds the subscriptions and the keys in place.
 inline constexpr int kGameController = -1000;
 
+// The skill controller shows the stored crystals through the game controller's crystal handler
+// and subscribes to the start of the game; it starts after the game controller has subscribed
+// its handlers and before the game itself starts, so every level start places its hazards.
+inline constexpr int kSkills = -500;
+
 // Platforms take their empty colour before anything that stands on them starts, so a tower's
 // level colour, set at the tower's start, is never reset.
 inline constexpr int kPlatform = -100;

@@ -152,6 +152,8 @@ void UI::Fail() {
   }
 }
 
+// isVictory, isFail and ExecuteOnce are the level's own state, not designer values: no file sets
+// them.
 KELVARRA_REGISTER_TYPE(UI) {
   t.Field("Crystals", &UI::Crystals);
   t.Field("StartCanvas", &UI::StartCanvas);
@@ -171,12 +173,9 @@ KELVARRA_REGISTER_TYPE(UI) {
   t.Field("SoundState", &UI::SoundState);
   t.Field("VibrationState", &UI::VibrationState);
   t.Field("tasks", &UI::tasks);
-  t.Field("isVictory", &UI::isVictory);
-  t.Field("isFail", &UI::isFail);
   t.Field("Tutorial", &UI::Tutorial);
   t.Field("OnVictoryEvent", &UI::OnVictoryEvent);
   t.Field("OnFailEvent", &UI::OnFailEvent);
-  t.Field("ExecuteOnce", &UI::ExecuteOnce);
   t.Operation("StartGame", &UI::StartGame);
   t.Operation("Pause", &UI::Pause);
   t.Operation("Resume", &UI::Resume);

@@ -1,5 +1,6 @@
 #include "platform/content/compile_context.h"
 
+#include "platform/content/content_lookup.h"
 #include "platform/content/nearest_names.h"
 #include "platform/content/object_resolver.h"
 #include "platform/content/tree_outline.h"
@@ -12,6 +13,10 @@ namespace platform {
 
 CompileContext::CompileContext(std::string file, const ContentLookup& lookup, TreeOutline* outline)
     : file_(std::move(file)), lookup_(&lookup), outline_(outline) {}
+
+const TypeRegistry& CompileContext::Types() const {
+  return lookup_->Types();
+}
 
 std::string CompileContext::Where() const {
   std::string where = file_;

@@ -17,6 +17,7 @@ namespace platform {
 
 class ContentLookup;
 class TreeOutline;
+class TypeRegistry;
 
 // What a referenced object must carry: a component that `accepts` takes (none: any object).
 struct ObjectRequirement {
@@ -32,6 +33,7 @@ class CompileContext {
 
   const std::string& File() const { return file_; }
   const ContentLookup& Lookup() const { return *lookup_; }
+  const TypeRegistry& Types() const;
   TreeOutline* Outline() const { return outline_; }
 
   // The object (or asset) being read, e.g. "Board/Platform3".

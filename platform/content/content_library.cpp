@@ -167,7 +167,7 @@ class ContentLibrary::Loader final : public TemplateSource {
   }
 
   std::optional<std::string> AddAssets(const SourceFile& file) {
-    const TypeRegistry& registry = TypeRegistry::Global();
+    const TypeRegistry& registry = library_.types_;
     CompileContext context(file.display, library_, nullptr);
     if (!file.json.is_object()) {
       return context.Mismatch("an object {\"Type\": {\"name\": {fields}}}", file.json);
@@ -201,7 +201,7 @@ class ContentLibrary::Loader final : public TemplateSource {
   }
 
   std::optional<std::string> ReadAssetFields(const SourceFile& file) {
-    const TypeRegistry& registry = TypeRegistry::Global();
+    const TypeRegistry& registry = library_.types_;
     for (const auto& [typeName, table] : file.json.items()) {
       const TypeInfo& type = *registry.Find(typeName);
       const TypeInfo* written = type.madeFrom ? registry.Find(*type.madeFrom) : &type;
@@ -209,7 +209,7 @@ class ContentLibrary::Loader final : public TemplateSource {
         CompileContext context(file.display, library_, nullptr);
         context.SetObjectPath(name);
         if (!written || written->kind != TypeKind::kData) {
-          return context.Fail(type.name + " is made from " + TypeLabel(*type.madeFrom) +
+          return context.Fail(type.name + " is made from " + registry.Label(*type.madeFrom) +
                               ", which is not a registered data type");
         }
         void* instance = library_.assets_.at(&type).find(name)->second.instance.get();
@@ -310,7 +310,8 @@ class ContentLibrary::Loader final : public TemplateSource {
   std::vector<std::string> reading_;  // templates being read, outermost first
 };
 
-ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) {
+ContentLibrary::ContentLibrary(std::filesystem::path root, TypeRegistry types)
+    : root_(std::move(root)), types_(std::move(types)) {
   Loader loader(*this);
   loadError_ = loader.Run();
   if (loadError_) Clear();

@@ -31,8 +31,9 @@ class ContentLibrary final : public ContentLookup {
   using RenderSettingsHook = std::function<void(Scene& scene, const SceneRenderSettings&)>;
 
   // Reads everything under `root`, the content folder (the repository's content/, or a test's
-  // fixture folder). Messages show files as "content/<path below root>".
-  explicit ContentLibrary(std::filesystem::path root);
+  // fixture folder), naming the types of `types`. Messages show files as "content/<path below
+  // root>". The library keeps the registry: its plans and the scenes it fills point into it.
+  ContentLibrary(std::filesystem::path root, TypeRegistry types);
   ~ContentLibrary() override;
   ContentLibrary(const ContentLibrary&) = delete;
   ContentLibrary& operator=(const ContentLibrary&) = delete;
@@ -46,7 +47,7 @@ class ContentLibrary final : public ContentLookup {
   // An asset of a registered data type by name, or nullptr.
   template <class A>
   const A* Asset(std::string_view name) const {
-    const TypeInfo* type = TypeRegistry::Global().Find(typeid(A));
+    const TypeInfo* type = types_.Find(typeid(A));
     return type ? static_cast<const A*>(FindAsset(*type, name)) : nullptr;
   }
   // Sorted.
@@ -61,6 +62,7 @@ class ContentLibrary final : public ContentLookup {
   Engine::SceneLoader SceneLoader() const;
   void SetRenderSettingsHook(RenderSettingsHook hook) { renderSettingsHook_ = std::move(hook); }
 
+  const TypeRegistry& Types() const override { return types_; }
   const ObjectTemplate* FindTemplate(std::string_view name) const override;
   std::vector<std::string> TemplateNames() const override;
   const void* FindAsset(const TypeInfo& type, std::string_view name) const override;
@@ -84,6 +86,7 @@ class ContentLibrary final : public ContentLookup {
   void Clear();
 
   std::filesystem::path root_;
+  TypeRegistry types_;
   std::optional<std::string> loadError_;
   std::map<const TypeInfo*, std::map<std::string, AssetEntry, std::less<>>> assets_;
   std::unordered_map<const void*, const std::string*> assetNames_;

@@ -1,6 +1,6 @@
 #pragma once
-// ContentLookup: the templates and assets that content values name, as fields see them while
-// loading and dumping. The ContentLibrary is the one implementation.
+// ContentLookup: the types, templates and assets that content values name, as fields see them
+// while loading and dumping. The ContentLibrary is the one implementation.
 
 #include <string>
 #include <string_view>
@@ -9,11 +9,15 @@
 namespace platform {
 
 class ObjectTemplate;
+class TypeRegistry;
 struct TypeInfo;
 
 class ContentLookup {
  public:
   virtual ~ContentLookup() = default;
+
+  // The registry the content is read with.
+  virtual const TypeRegistry& Types() const = 0;
 
   virtual const ObjectTemplate* FindTemplate(std::string_view name) const = 0;
   // Sorted.

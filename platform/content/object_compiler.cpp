@@ -33,7 +33,7 @@ std::string IndexPath(const std::string& parentPath, size_t index) {
 
 std::optional<std::string> FindComponentType(const std::string& typeName,
                                              const CompileContext& context, const TypeInfo*& out) {
-  const TypeRegistry& registry = TypeRegistry::Global();
+  const TypeRegistry& registry = context.Types();
   out = registry.Find(typeName);
   if (out && out->kind == TypeKind::kComponent) return std::nullopt;
   return context.Fail("unknown component type \"" + typeName + "\"" +

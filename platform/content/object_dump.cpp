@@ -1,5 +1,6 @@
 #include "platform/content/object_dump.h"
 
+#include "platform/content/content_lookup.h"
 #include "platform/content/type_registry.h"
 #include "platform/content/value_codec.h"
 #include "platform/core/behaviour.h"
@@ -8,9 +9,9 @@
 
 namespace platform {
 
-Json DumpComponent(const Behaviour& component, const ContentLookup* lookup) {
+Json DumpComponent(const Behaviour& component, const ContentLookup& content) {
   Json out = Json::object();
-  const TypeInfo* type = TypeRegistry::Global().Find(typeid(component));
+  const TypeInfo* type = content.Types().Find(typeid(component));
   if (!type) {
     out["type"] = DemangledName(typeid(component));
     return out;
@@ -19,35 +20,35 @@ Json DumpComponent(const Behaviour& component, const ContentLookup* lookup) {
   if (!component.Enabled()) out["enabled"] = false;
   const void* instance = type->constComponentInstance(component);
   for (const FieldInfo& field : type->fields)
-    out[field.name] = field.dump(instance, lookup);
+    out[field.name] = field.dump(instance, content);
   return out;
 }
 
-Json DumpObject(const SceneObject& object, const ContentLookup* lookup) {
+Json DumpObject(const SceneObject& object, const ContentLookup& content) {
   Json out = Json::object();
   out["name"] = object.Name();
-  out["position"] = ValueCodec<Vec3>::Dump(object.LocalPosition(), lookup);
-  out["rotation"] = ValueCodec<Vec3>::Dump(object.LocalEulerAngles(), lookup);
-  out["scale"] = ValueCodec<Vec3>::Dump(object.LocalScale(), lookup);
+  out["position"] = ValueCodec<Vec3>::Dump(object.LocalPosition(), content);
+  out["rotation"] = ValueCodec<Vec3>::Dump(object.LocalEulerAngles(), content);
+  out["scale"] = ValueCodec<Vec3>::Dump(object.LocalScale(), content);
   out["layer"] = object.Layer();
   out["active"] = object.ActiveSelf();
   Json components = Json::array();
   for (const auto& component : object.Components())
-    components.push_back(DumpComponent(*component, lookup));
+    components.push_back(DumpComponent(*component, content));
   out["components"] = std::move(components);
   Json children = Json::array();
   for (const SceneObject* child : object.Children())
-    children.push_back(DumpObject(*child, lookup));
+    children.push_back(DumpObject(*child, content));
   out["children"] = std::move(children);
   return out;
 }
 
-Json DumpScene(const Scene& scene, const ContentLookup* lookup) {
+Json DumpScene(const Scene& scene, const ContentLookup& content) {
   Json out = Json::object();
   out["name"] = scene.Name();
   Json objects = Json::array();
   for (const SceneObject* root : scene.RootObjects())
-    objects.push_back(DumpObject(*root, lookup));
+    objects.push_back(DumpObject(*root, content));
   out["objects"] = std::move(objects);
   return out;
 }

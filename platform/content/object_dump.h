@@ -13,13 +13,13 @@ class Scene;
 class SceneObject;
 
 // {"type": "Platform", "HaveBonus": true, ...}; "enabled": false only for a disabled one. An
-// unregistered component is written with its C++ type name and no fields. `lookup` names the
-// assets (nullptr: assets show as "<unnamed>").
-Json DumpComponent(const Behaviour& component, const ContentLookup* lookup = nullptr);
+// unregistered component is written with its C++ type name and no fields. `content` knows the
+// types and names the assets; an asset it did not load shows as "<unnamed>".
+Json DumpComponent(const Behaviour& component, const ContentLookup& content);
 // The object and its subtree: name, local transform (rotation as Euler degrees), layer, active
 // flag, components and children.
-Json DumpObject(const SceneObject& object, const ContentLookup* lookup = nullptr);
+Json DumpObject(const SceneObject& object, const ContentLookup& content);
 // {"name": ..., "objects": [...]}, the scene's top-level objects in order.
-Json DumpScene(const Scene& scene, const ContentLookup* lookup = nullptr);
+Json DumpScene(const Scene& scene, const ContentLookup& content);
 
 }  // namespace platform

@@ -9,68 +9,73 @@ namespace platform {
 
 namespace {
 
-// The operation, or the error: an unregistered component or an unknown operation.
-const OperationInfo* FindOperation(const Behaviour& component, std::string_view operation,
-                                   std::string& error) {
-  const TypeInfo* type = TypeRegistry::Global().Find(typeid(component));
+// The operation and the name of the component's type, or the error: an unregistered component
+// or an unknown operation.
+struct Found {
+  const OperationInfo* operation = nullptr;
+  std::string callee;  // "Platform.TakeBonus"
+  std::string error;
+};
+
+Found FindOperation(const TypeRegistry& types, const Behaviour& component,
+                    std::string_view operation) {
+  Found found;
+  const TypeInfo* type = types.Find(typeid(component));
   if (!type) {
-    error = DemangledName(typeid(component)) + " is not a registered component type";
-    return nullptr;
+    found.error = DemangledName(typeid(component)) + " is not a registered component type";
+    return found;
   }
-  const OperationInfo* found = type->FindOperation(operation);
-  if (!found) {
-    error = type->name + " has no operation \"" + std::string(operation) + "\"" +
-            KnownNames(operation, type->OperationNames());
+  found.operation = type->FindOperation(operation);
+  if (!found.operation) {
+    found.error = type->name + " has no operation \"" + std::string(operation) + "\"" +
+                  KnownNames(operation, type->OperationNames());
+    return found;
   }
+  found.callee = type->name + "." + found.operation->name;
   return found;
 }
 
-std::string Callee(const Behaviour& component, const OperationInfo& operation) {
-  return TypeRegistry::Global().Find(typeid(component))->name + "." + operation.name;
-}
-
-std::string NeedsArgument(const Behaviour& component, const OperationInfo& operation) {
-  const std::string_view article = operation.argument == ArgumentKind::kInt ? "an " : "a ";
-  return Callee(component, operation) + " needs " + std::string(article) +
-         std::string(ArgumentKindName(operation.argument)) + " argument";
+std::string NeedsArgument(const Found& found) {
+  const ArgumentKind kind = found.operation->argument;
+  const std::string_view article = kind == ArgumentKind::kInt ? "an " : "a ";
+  return found.callee + " needs " + std::string(article) + std::string(ArgumentKindName(kind)) +
+         " argument";
 }
 
 }  // namespace
 
-std::optional<std::string> CallOperation(Behaviour& component, std::string_view operation,
+std::optional<std::string> CallOperation(const TypeRegistry& types, Behaviour& component,
+                                         std::string_view operation,
                                          std::optional<std::string_view> argument) {
-  std::string error;
-  const OperationInfo* info = FindOperation(component, operation, error);
-  if (!info) return error;
-  if (info->argument == ArgumentKind::kNone && argument) {
-    return Callee(component, *info) + " takes no argument, given \"" + std::string(*argument) +
-           "\"";
+  const Found found = FindOperation(types, component, operation);
+  if (!found.operation) return found.error;
+  const OperationInfo& info = *found.operation;
+  if (info.argument == ArgumentKind::kNone && argument) {
+    return found.callee + " takes no argument, given \"" + std::string(*argument) + "\"";
   }
-  if (info->argument != ArgumentKind::kNone && !argument) return NeedsArgument(component, *info);
+  if (info.argument != ArgumentKind::kNone && !argument) return NeedsArgument(found);
   OperationArgument value;
-  if (auto problem = ArgumentFromText(info->argument, argument.value_or(""), value)) {
-    return Callee(component, *info) + ": " + *problem;
+  if (auto problem = ArgumentFromText(info.argument, argument.value_or(""), value)) {
+    return found.callee + ": " + *problem;
   }
-  info->call(component, value);
+  info.call(component, value);
   return std::nullopt;
 }
 
-std::optional<std::string> CallOperationJson(Behaviour& component, std::string_view operation,
-                                             const Json& argument) {
-  std::string error;
-  const OperationInfo* info = FindOperation(component, operation, error);
-  if (!info) return error;
-  if (info->argument == ArgumentKind::kNone && !argument.is_null()) {
-    return Callee(component, *info) + " takes no argument, given " + DescribeJson(argument);
+std::optional<std::string> CallOperationJson(const TypeRegistry& types, Behaviour& component,
+                                             std::string_view operation, const Json& argument) {
+  const Found found = FindOperation(types, component, operation);
+  if (!found.operation) return found.error;
+  const OperationInfo& info = *found.operation;
+  if (info.argument == ArgumentKind::kNone && !argument.is_null()) {
+    return found.callee + " takes no argument, given " + DescribeJson(argument);
   }
-  if (info->argument != ArgumentKind::kNone && argument.is_null()) {
-    return NeedsArgument(component, *info);
-  }
+  if (info.argument != ArgumentKind::kNone && argument.is_null()) return NeedsArgument(found);
   OperationArgument value;
-  if (auto problem = ArgumentFromJson(info->argument, argument, value)) {
-    return Callee(component, *info) + ": " + *problem;
+  if (auto problem = ArgumentFromJson(info.argument, argument, value)) {
+    return found.callee + ": " + *problem;
   }
-  info->call(component, value);
+  info.call(component, value);
   return std::nullopt;
 }
 

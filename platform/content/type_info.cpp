@@ -32,10 +32,10 @@ std::vector<std::string> TypeInfo::OperationNames() const {
   return names;
 }
 
-Json TypeInfo::DumpFields(const void* instance, const ContentLookup* lookup) const {
+Json TypeInfo::DumpFields(const void* instance, const ContentLookup& content) const {
   Json out = Json::object();
   for (const FieldInfo& field : fields)
-    out[field.name] = field.dump(instance, lookup);
+    out[field.name] = field.dump(instance, content);
   return out;
 }
 

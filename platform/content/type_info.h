@@ -23,6 +23,7 @@ class CompileContext;
 class ContentLookup;
 class ObjectResolver;
 class SceneObject;
+class TypeRegistry;
 
 // Components are added to scene objects; data types are assets of content/assets/ tables and
 // values held inside fields.
@@ -40,13 +41,13 @@ struct FieldSetter {
 struct FieldInfo {
   std::string name;
   // The value kind for "expected ..." in messages, e.g. "list of int".
-  std::string (*kindName)() = nullptr;
+  std::string (*kindName)(const TypeRegistry& types) = nullptr;
   // Reads a JSON value of the field into a setter; returns the located message on failure.
   std::function<std::optional<std::string>(const Json& value, CompileContext& context,
                                            FieldSetter& out)>
       compile;
   // The instance's value as JSON.
-  std::function<Json(const void* instance, const ContentLookup* lookup)> dump;
+  std::function<Json(const void* instance, const ContentLookup& content)> dump;
 };
 
 // A rule a type's loaded value must keep, beyond what its fields' kinds say.
@@ -95,7 +96,7 @@ struct TypeInfo {
   std::vector<std::string> FieldNames() const;
   std::vector<std::string> OperationNames() const;
   // Every field of the instance as a JSON object, in declaration order.
-  Json DumpFields(const void* instance, const ContentLookup* lookup) const;
+  Json DumpFields(const void* instance, const ContentLookup& content) const;
 };
 
 // The first component on `object` whose type is exactly `type`, or nullptr.

@@ -18,9 +18,18 @@
 //   }
 //
 // Write the macro inside the type's namespace; the registered name is the type's name as
-// written. The registration is a static object that nothing references, so the library holding
-// it must be linked whole (platform/CMakeLists.txt does this for every engine module; a game
-// library is linked with $<LINK_LIBRARY:WHOLE_ARCHIVE,...> the same way).
+// written. Each macro defines the registration function `KelvarraRegister<Type>(TypeRegistry&)`
+// in that namespace; a list of registrations declares the ones it calls and calls them:
+//
+//   KELVARRA_DECLARE_REGISTRATION(Platform);
+//   KELVARRA_DECLARE_REGISTRATION(TowerAttackType);
+//   void RegisterGameTypes(platform::TypeRegistry& types) {
+//     KelvarraRegisterPlatform(types);
+//     KelvarraRegisterTowerAttackType(types);
+//   }
+//
+// A type the list leaves out is unknown to content ("unknown component type ..."); one it names
+// twice stops the process with a message from the registry.
 
 #include "platform/content/type_info.h"
 #include "platform/content/type_registry.h"
@@ -109,8 +118,8 @@ class TypeBuilder {
       };
       return std::nullopt;
     };
-    field.dump = [member](const void* instance, const ContentLookup* lookup) {
-      return Codec::Dump(static_cast<const T*>(instance)->*member, lookup);
+    field.dump = [member](const void* instance, const ContentLookup& content) {
+      return Codec::Dump(static_cast<const T*>(instance)->*member, content);
     };
     return AddField(std::move(field));
   }
@@ -137,8 +146,8 @@ class TypeBuilder {
       };
       return std::nullopt;
     };
-    field.dump = [get](const void* instance, const ContentLookup* lookup) {
-      return Codec::Dump(std::invoke(get, *static_cast<const T*>(instance)), lookup);
+    field.dump = [get](const void* instance, const ContentLookup& content) {
+      return Codec::Dump(std::invoke(get, *static_cast<const T*>(instance)), content);
     };
     return AddField(std::move(field));
   }
@@ -231,34 +240,30 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
-// Registers T under `name` when constructed; `describe` fills in its fields and operations.
-template <class T>
-class TypeRegistrar {
- public:
-  template <class Describe>
-  TypeRegistrar(std::string name, Describe describe) {
-    static_assert(std::is_default_constructible_v<T> && !std::is_abstract_v<T>,
-                  "registered types are made by content: they need a default constructor");
-    constexpr bool kComponent = std::is_base_of_v<Behaviour, T>;
-    TypeInfo info(std::move(name), kComponent ? TypeKind::kComponent : TypeKind::kData, typeid(T));
-    if constexpr (kComponent) {
-      info.createComponent = []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); };
-      info.componentInstance = [](Behaviour& component) -> void* {
-        return static_cast<T*>(&component);
-      };
-      info.constComponentInstance = [](const Behaviour& component) -> const void* {
-        return static_cast<const T*>(&component);
-      };
-    } else {
-      info.createData = []() -> DataHandle {
-        return DataHandle(new T(), [](void* instance) { delete static_cast<T*>(instance); });
-      };
-    }
-    TypeBuilder<T> builder(info);
-    describe(builder);
-    TypeRegistry::Global().Add(std::move(info));
+// Registers T under `name`; `describe` fills in its fields and operations.
+template <class T, class Describe>
+void RegisterType(TypeRegistry& registry, std::string name, Describe describe) {
+  static_assert(std::is_default_constructible_v<T> && !std::is_abstract_v<T>,
+                "registered types are made by content: they need a default constructor");
+  constexpr bool kComponent = std::is_base_of_v<Behaviour, T>;
+  TypeInfo info(std::move(name), kComponent ? TypeKind::kComponent : TypeKind::kData, typeid(T));
+  if constexpr (kComponent) {
+    info.createComponent = []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); };
+    info.componentInstance = [](Behaviour& component) -> void* {
+      return static_cast<T*>(&component);
+    };
+    info.constComponentInstance = [](const Behaviour& component) -> const void* {
+      return static_cast<const T*>(&component);
+    };
+  } else {
+    info.createData = []() -> DataHandle {
+      return DataHandle(new T(), [](void* instance) { delete static_cast<T*>(instance); });
+    };
   }
-};
+  TypeBuilder<T> builder(info);
+  describe(builder);
+  registry.Add(std::move(info));
+}
 
 // Collects an enumeration's names; the describing block receives it as `e`.
 template <class E>
@@ -274,29 +279,33 @@ class EnumBuilder {
   EnumInfo& info_;
 };
 
-template <class E>
-class EnumRegistrar {
- public:
-  template <class Describe>
-  EnumRegistrar(std::string name, Describe describe) {
-    static_assert(std::is_enum_v<E>);
-    EnumInfo info(std::move(name), typeid(E));
-    EnumBuilder<E> builder(info);
-    describe(builder);
-    TypeRegistry::Global().AddEnum(std::move(info));
-  }
-};
+// Registers the enumeration E under `name`; `describe` lists its values.
+template <class E, class Describe>
+void RegisterEnum(TypeRegistry& registry, std::string name, Describe describe) {
+  static_assert(std::is_enum_v<E>);
+  EnumInfo info(std::move(name), typeid(E));
+  EnumBuilder<E> builder(info);
+  describe(builder);
+  registry.AddEnum(std::move(info));
+}
 
 }  // namespace platform
 
-#define KELVARRA_REGISTER_TYPE(Type)                                                             \
-  static void KelvarraDescribe##Type([[maybe_unused]] ::platform::TypeBuilder<Type>& t);         \
-  static const ::platform::TypeRegistrar<Type> kelvarraRegistrar##Type(#Type,                    \
-                                                                       &KelvarraDescribe##Type); \
+// Declares the registration function that KELVARRA_REGISTER_TYPE or KELVARRA_REGISTER_ENUM
+// defines for `Type`, for a list of registrations in the same namespace.
+#define KELVARRA_DECLARE_REGISTRATION(Type) \
+  void KelvarraRegister##Type(::platform::TypeRegistry& registry)
+
+#define KELVARRA_REGISTER_TYPE(Type)                                                     \
+  static void KelvarraDescribe##Type([[maybe_unused]] ::platform::TypeBuilder<Type>& t); \
+  KELVARRA_DECLARE_REGISTRATION(Type) {                                                  \
+    ::platform::RegisterType<Type>(registry, #Type, &KelvarraDescribe##Type);            \
+  }                                                                                      \
   static void KelvarraDescribe##Type([[maybe_unused]] ::platform::TypeBuilder<Type>& t)
 
-#define KELVARRA_REGISTER_ENUM(Type)                                                             \
-  static void KelvarraDescribe##Type([[maybe_unused]] ::platform::EnumBuilder<Type>& e);         \
-  static const ::platform::EnumRegistrar<Type> kelvarraRegistrar##Type(#Type,                    \
-                                                                       &KelvarraDescribe##Type); \
+#define KELVARRA_REGISTER_ENUM(Type)                                                     \
+  static void KelvarraDescribe##Type([[maybe_unused]] ::platform::EnumBuilder<Type>& e); \
+  KELVARRA_DECLARE_REGISTRATION(Type) {                                                  \
+    ::platform::RegisterEnum<Type>(registry, #Type, &KelvarraDescribe##Type);            \
+  }                                                                                      \
   static void KelvarraDescribe##Type([[maybe_unused]] ::platform::EnumBuilder<Type>& e)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -17,20 +18,30 @@ namespace {
   std::abort();
 }
 
+// Stops at a type added a second time, or at a name that `holder` already has.
+void RefuseDuplicate(const std::string& name, std::type_index type, bool present,
+                     std::optional<std::type_index> holder) {
+  if (present) {
+    RegistrationError(DemangledName(type) + " is registered twice (as \"" + name + "\")");
+  }
+  if (holder) {
+    RegistrationError("two types are registered as \"" + name + "\": " + DemangledName(*holder) +
+                      " and " + DemangledName(type));
+  }
+}
+
 }  // namespace
 
-TypeRegistry& TypeRegistry::Global() {
-  static TypeRegistry registry;
-  return registry;
+std::optional<std::type_index> TypeRegistry::HolderOf(std::string_view name) const {
+  if (const auto found = byName_.find(name); found != byName_.end()) return found->second->type;
+  if (const auto found = enumsByName_.find(name); found != enumsByName_.end()) {
+    return found->second->type;
+  }
+  return std::nullopt;
 }
 
 const TypeInfo& TypeRegistry::Add(TypeInfo info) {
-  if (byName_.contains(info.name) || enumsByName_.contains(info.name)) {
-    RegistrationError("two types are registered as \"" + info.name + "\"");
-  }
-  if (byType_.contains(info.type)) {
-    RegistrationError(DemangledName(info.type) + " is registered twice");
-  }
+  RefuseDuplicate(info.name, info.type, byType_.contains(info.type), HolderOf(info.name));
   const TypeInfo& added = types_.emplace_back(std::move(info));
   byName_.emplace(added.name, &added);
   byType_.emplace(added.type, &added);
@@ -38,12 +49,7 @@ const TypeInfo& TypeRegistry::Add(TypeInfo info) {
 }
 
 const EnumInfo& TypeRegistry::AddEnum(EnumInfo info) {
-  if (byName_.contains(info.name) || enumsByName_.contains(info.name)) {
-    RegistrationError("two types are registered as \"" + info.name + "\"");
-  }
-  if (enumsByType_.contains(info.type)) {
-    RegistrationError(DemangledName(info.type) + " is registered twice");
-  }
+  RefuseDuplicate(info.name, info.type, enumsByType_.contains(info.type), HolderOf(info.name));
   const EnumInfo& added = enums_.emplace_back(std::move(info));
   enumsByType_.emplace(added.type, &added);
   enumsByName_.emplace(added.name, &added);
@@ -79,18 +85,17 @@ std::vector<std::string> TypeRegistry::Names(TypeKind kind) const {
   return names;
 }
 
+std::string TypeRegistry::Label(std::type_index type) const {
+  if (const TypeInfo* info = Find(type)) return info->name;
+  if (const EnumInfo* info = FindEnum(type)) return info->name;
+  return DemangledName(type);
+}
+
 std::string DemangledName(std::type_index type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(
       abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
-}
-
-std::string TypeLabel(std::type_index type) {
-  const TypeRegistry& registry = TypeRegistry::Global();
-  if (const TypeInfo* info = registry.Find(type)) return info->name;
-  if (const EnumInfo* info = registry.FindEnum(type)) return info->name;
-  return DemangledName(type);
 }
 
 }  // namespace platform

@@ -1,13 +1,15 @@
 #pragma once
-// TypeRegistry: every registered component, data type and enumeration of the process, found by
-// name or by C++ type. Types add themselves from their own .cpp files (see type_registrar.h),
-// so adding one never means editing a central list.
+// TypeRegistry: the components, data types and enumerations that content may name, found by
+// name or by C++ type. It holds exactly what was registered into it: each type's registration
+// function is written beside the type (see type_registrar.h), and RegisterPlatformTypes and the
+// game's RegisterGameTypes call them. The content library owns the registry it loads with.
 
 #include "platform/content/type_info.h"
 
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -18,11 +20,15 @@ namespace platform {
 
 class TypeRegistry {
  public:
-  // The process-wide registry; safe to use from static initialisers.
-  static TypeRegistry& Global();
+  TypeRegistry() = default;
+  // Moving keeps every TypeInfo where it is, so pointers into the registry stay valid.
+  TypeRegistry(TypeRegistry&&) = default;
+  TypeRegistry& operator=(TypeRegistry&&) = default;
+  TypeRegistry(const TypeRegistry&) = delete;
+  TypeRegistry& operator=(const TypeRegistry&) = delete;
 
-  // Adds a type. A second type of the same name or C++ type is a programmer error: it is
-  // reported and the process stops.
+  // Adds a type. A type registered twice, or two types under one name, is a programmer error
+  // in a list of registrations: it is reported and the process stops.
   const TypeInfo& Add(TypeInfo info);
   const EnumInfo& AddEnum(EnumInfo info);
 
@@ -33,9 +39,12 @@ class TypeRegistry {
   std::unique_ptr<Behaviour> CreateComponent(std::string_view name) const;
   // The names of the registered types of a kind, sorted.
   std::vector<std::string> Names(TypeKind kind) const;
+  // The registered name of a C++ type, or its demangled C++ name when it is not registered.
+  std::string Label(std::type_index type) const;
 
  private:
-  TypeRegistry() = default;
+  // The type, component, data or enumeration, registered under `name`.
+  std::optional<std::type_index> HolderOf(std::string_view name) const;
 
   std::deque<TypeInfo> types_;  // stable addresses
   std::deque<EnumInfo> enums_;
@@ -45,8 +54,6 @@ class TypeRegistry {
   std::map<std::string, const EnumInfo*, std::less<>> enumsByName_;
 };
 
-// The registered name of a C++ type, or its demangled C++ name when it is not registered.
-std::string TypeLabel(std::type_index type);
 std::string DemangledName(std::type_index type);
 
 }  // namespace platform

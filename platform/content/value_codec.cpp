@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::string_view kUnnamedAsset = "<unnamed>";
 
-const TypeInfo* FindDataType(std::type_index type) {
-  const TypeInfo* info = TypeRegistry::Global().Find(type);
+const TypeInfo* FindDataType(const TypeRegistry& types, std::type_index type) {
+  const TypeInfo* info = types.Find(type);
   return info && info->kind == TypeKind::kData ? info : nullptr;
 }
 
@@ -74,14 +74,14 @@ std::optional<std::string> CompileFloat(const Json& json, CompileContext& contex
   return std::nullopt;
 }
 
-std::string EnumKindName(std::type_index type) {
-  const EnumInfo* info = TypeRegistry::Global().FindEnum(type);
+std::string EnumKindName(const TypeRegistry& types, std::type_index type) {
+  const EnumInfo* info = types.FindEnum(type);
   return (info ? info->name : DemangledName(type)) + " name or number";
 }
 
 std::optional<std::string> CompileEnum(const Json& json, CompileContext& context,
                                        std::type_index type, int64_t& out) {
-  const EnumInfo* info = TypeRegistry::Global().FindEnum(type);
+  const EnumInfo* info = context.Types().FindEnum(type);
   if (!info) return context.Fail(NotRegistered(type, "enumeration"));
   if (json.is_string()) {
     const std::string name = json.get<std::string>();
@@ -105,11 +105,11 @@ std::optional<std::string> CompileEnum(const Json& json, CompileContext& context
     out = json.get<int64_t>();
     return std::nullopt;
   }
-  return context.Mismatch(EnumKindName(type), json);
+  return context.Mismatch(EnumKindName(context.Types(), type), json);
 }
 
-Json DumpEnum(std::type_index type, int64_t value) {
-  const EnumInfo* info = TypeRegistry::Global().FindEnum(type);
+Json DumpEnum(std::type_index type, int64_t value, const ContentLookup& content) {
+  const EnumInfo* info = content.Types().FindEnum(type);
   const std::string* name = info ? info->NameOf(value) : nullptr;
   return name ? Json(*name) : Json(value);
 }
@@ -169,7 +169,7 @@ Json DumpTemplate(const ObjectTemplate* objectTemplate) {
 
 std::optional<std::string> CompileAsset(const Json& json, CompileContext& context,
                                         std::type_index type, const void*& out) {
-  const TypeInfo* info = FindDataType(type);
+  const TypeInfo* info = FindDataType(context.Types(), type);
   if (!info) return context.Fail(NotRegistered(type, "data type"));
   if (json.is_null()) {
     out = nullptr;
@@ -185,23 +185,23 @@ std::optional<std::string> CompileAsset(const Json& json, CompileContext& contex
   return std::nullopt;
 }
 
-Json DumpAsset(const void* asset, const ContentLookup* lookup) {
+Json DumpAsset(const void* asset, const ContentLookup& content) {
   if (!asset) return nullptr;
-  const std::string* name = lookup ? lookup->AssetName(asset) : nullptr;
+  const std::string* name = content.AssetName(asset);
   return name ? Json(*name) : Json(kUnnamedAsset);
 }
 
 std::optional<std::string> CompileRecord(const Json& json, CompileContext& context,
                                          std::type_index type, std::vector<FieldSetter>& out) {
-  const TypeInfo* info = FindDataType(type);
+  const TypeInfo* info = FindDataType(context.Types(), type);
   if (!info) return context.Fail(NotRegistered(type, "data type"));
   out.clear();
   return context.CompileFields(*info, json, out);
 }
 
-Json DumpRecord(std::type_index type, const void* instance, const ContentLookup* lookup) {
-  const TypeInfo* info = FindDataType(type);
-  return info ? info->DumpFields(instance, lookup) : Json(nullptr);
+Json DumpRecord(std::type_index type, const void* instance, const ContentLookup& content) {
+  const TypeInfo* info = FindDataType(content.Types(), type);
+  return info ? info->DumpFields(instance, content) : Json(nullptr);
 }
 
 std::optional<std::string> CompileSignalList(const Json& json, CompileContext& context,
@@ -238,11 +238,10 @@ std::optional<std::string> CompileSignalList(const Json& json, CompileContext& c
     if (const auto component = entry.find("component"); component != entry.end()) {
       if (!component->is_string()) return context.Mismatch("component type", *component);
       const std::string typeName = component->get<std::string>();
-      const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+      const TypeInfo* type = context.Types().Find(typeName);
       if (!type || type->kind != TypeKind::kComponent) {
-        return context.Fail(
-            "unknown component type \"" + typeName + "\"" +
-            KnownNames(typeName, TypeRegistry::Global().Names(TypeKind::kComponent)));
+        return context.Fail("unknown component type \"" + typeName + "\"" +
+                            KnownNames(typeName, context.Types().Names(TypeKind::kComponent)));
       }
       plan.component = type;
       plan.operation = type->FindOperation(plan.operationName);
@@ -307,7 +306,7 @@ void AssignSignalList(const std::vector<SignalBindingPlan>& plans, SignalList& t
   }
 }
 
-Json DumpSignalList(const SignalList& list) {
+Json DumpSignalList(const SignalList& list, const ContentLookup& content) {
   Json out = Json::array();
   for (const SignalBinding& binding : list.Bindings()) {
     Json entry = Json::object();
@@ -315,7 +314,7 @@ Json DumpSignalList(const SignalList& list) {
     if (!binding.component.empty()) entry["component"] = binding.component;
     entry["operation"] = binding.operation;
     const TypeInfo* type =
-        binding.component.empty() ? nullptr : TypeRegistry::Global().Find(binding.component);
+        binding.component.empty() ? nullptr : content.Types().Find(binding.component);
     const OperationInfo* operation = type ? type->FindOperation(binding.operation) : nullptr;
     if (operation && operation->argument != ArgumentKind::kNone) {
       entry["argument"] = ArgumentTextToJson(operation->argument, binding.argument);

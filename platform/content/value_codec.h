@@ -2,11 +2,11 @@
 // ValueCodec<T>: how a field of C++ type T is read from content, written into instances and
 // dumped. Every codec provides
 //   using Compiled = ...;   what a JSON value turns into, once, however often it is written
-//   static std::string KindName();   the value kind for "expected ..." in messages
+//   static std::string KindName(const TypeRegistry&);   the value kind for "expected ..."
 //   static std::optional<std::string> Compile(const Json&, CompileContext&, Compiled&);
 //   static bool UsesObjects(const Compiled&);   whether writing it needs the file's objects
 //   static void Assign(const Compiled&, T& target, const ObjectResolver&);
-//   static Json Dump(const T&, const ContentLookup*);
+//   static Json Dump(const T&, const ContentLookup&);
 // Kinds: bool, integers, float, std::string, registered enumerations (by name or number), glm
 // vectors (Vec2, Vec3, ColorRgba also as "#RRGGBB"/"#RRGGBBAA"), std::vector and std::array of
 // any kind, Ref<SceneObject> and Ref<Component> (object paths of the same file), templates
@@ -58,8 +58,8 @@ std::optional<std::string> CompileFloat(const Json& json, CompileContext& contex
 std::optional<std::string> CompileDouble(const Json& json, CompileContext& context, double& out);
 std::optional<std::string> CompileEnum(const Json& json, CompileContext& context,
                                        std::type_index type, int64_t& out);
-std::string EnumKindName(std::type_index type);
-Json DumpEnum(std::type_index type, int64_t value);
+std::string EnumKindName(const TypeRegistry& types, std::type_index type);
+Json DumpEnum(std::type_index type, int64_t value, const ContentLookup& content);
 // Reads an array of `count` numbers, or for a colour (`color`) also "#RRGGBB" / "#RRGGBBAA".
 std::optional<std::string> CompileNumbers(const Json& json, CompileContext& context,
                                           std::string_view kindName, size_t count, bool integers,
@@ -72,15 +72,15 @@ std::optional<std::string> CompileTemplate(const Json& json, CompileContext& con
 Json DumpTemplate(const ObjectTemplate* objectTemplate);
 std::optional<std::string> CompileAsset(const Json& json, CompileContext& context,
                                         std::type_index type, const void*& out);
-Json DumpAsset(const void* asset, const ContentLookup* lookup);
+Json DumpAsset(const void* asset, const ContentLookup& content);
 std::optional<std::string> CompileRecord(const Json& json, CompileContext& context,
                                          std::type_index type, std::vector<FieldSetter>& out);
-Json DumpRecord(std::type_index type, const void* instance, const ContentLookup* lookup);
+Json DumpRecord(std::type_index type, const void* instance, const ContentLookup& content);
 std::optional<std::string> CompileSignalList(const Json& json, CompileContext& context,
                                              std::vector<SignalBindingPlan>& out);
 void AssignSignalList(const std::vector<SignalBindingPlan>& plans, SignalList& target,
                       const ObjectResolver& resolver);
-Json DumpSignalList(const SignalList& list);
+Json DumpSignalList(const SignalList& list, const ContentLookup& content);
 
 // Whether components of a registered type are T (the type itself or derived from it).
 template <class T>
@@ -108,7 +108,9 @@ struct ValueCodec {
                 "fields hold bool, integers, float, std::string, enums, glm vectors, lists, "
                 "arrays, Ref<T>, templates, assets, SignalList or registered data types");
   using Compiled = std::vector<FieldSetter>;
-  static std::string KindName() { return "an object of " + TypeLabel(typeid(T)) + " fields"; }
+  static std::string KindName(const TypeRegistry& types) {
+    return "an object of " + types.Label(typeid(T)) + " fields";
+  }
   static std::optional<std::string> Compile(const Json& json, CompileContext& context,
                                             Compiled& out) {
     return codec_detail::CompileRecord(json, context, typeid(T), out);
@@ -122,26 +124,26 @@ struct ValueCodec {
     for (const FieldSetter& setter : setters)
       setter.assign(&target, resolver);
   }
-  static Json Dump(const T& value, const ContentLookup* lookup) {
-    return codec_detail::DumpRecord(typeid(T), &value, lookup);
+  static Json Dump(const T& value, const ContentLookup& content) {
+    return codec_detail::DumpRecord(typeid(T), &value, content);
   }
 };
 
 template <>
 struct ValueCodec<bool> : codec_detail::Plain<bool> {
-  static std::string KindName() { return "bool"; }
+  static std::string KindName(const TypeRegistry&) { return "bool"; }
   static std::optional<std::string> Compile(const Json& json, CompileContext& context, bool& out) {
-    if (!json.is_boolean()) return context.Mismatch(KindName(), json);
+    if (!json.is_boolean()) return context.Mismatch(KindName(context.Types()), json);
     out = json.get<bool>();
     return std::nullopt;
   }
-  static Json Dump(bool value, const ContentLookup*) { return value; }
+  static Json Dump(bool value, const ContentLookup&) { return value; }
 };
 
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ValueCodec<T>
     : codec_detail::Plain<T> {
-  static std::string KindName() { return "int"; }
+  static std::string KindName(const TypeRegistry&) { return "int"; }
   static std::optional<std::string> Compile(const Json& json, CompileContext& context, T& out) {
     constexpr auto kMax = std::numeric_limits<T>::max();
     constexpr int64_t kLimit = std::numeric_limits<int64_t>::max();
@@ -157,13 +159,13 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ValueCodec<T>
     out = static_cast<T>(value);
     return std::nullopt;
   }
-  static Json Dump(T value, const ContentLookup*) { return value; }
+  static Json Dump(T value, const ContentLookup&) { return value; }
 };
 
 template <class T>
 requires std::is_floating_point_v<T>
 struct ValueCodec<T> : codec_detail::Plain<T> {
-  static std::string KindName() { return "float"; }
+  static std::string KindName(const TypeRegistry&) { return "float"; }
   static std::optional<std::string> Compile(const Json& json, CompileContext& context, T& out) {
     if constexpr (std::is_same_v<T, float>) {
       return codec_detail::CompileFloat(json, context, out);
@@ -174,7 +176,7 @@ struct ValueCodec<T> : codec_detail::Plain<T> {
       return std::nullopt;
     }
   }
-  static Json Dump(T value, const ContentLookup*) {
+  static Json Dump(T value, const ContentLookup&) {
     if constexpr (std::is_same_v<T, float>) {
       return FloatToJson(value);
     } else {
@@ -185,35 +187,37 @@ struct ValueCodec<T> : codec_detail::Plain<T> {
 
 template <>
 struct ValueCodec<std::string> : codec_detail::Plain<std::string> {
-  static std::string KindName() { return "string"; }
+  static std::string KindName(const TypeRegistry&) { return "string"; }
   static std::optional<std::string> Compile(const Json& json, CompileContext& context,
                                             std::string& out) {
-    if (!json.is_string()) return context.Mismatch(KindName(), json);
+    if (!json.is_string()) return context.Mismatch(KindName(context.Types()), json);
     out = json.get<std::string>();
     return std::nullopt;
   }
-  static Json Dump(const std::string& value, const ContentLookup*) { return value; }
+  static Json Dump(const std::string& value, const ContentLookup&) { return value; }
 };
 
 template <class T>
 requires std::is_enum_v<T>
 struct ValueCodec<T> : codec_detail::Plain<T> {
-  static std::string KindName() { return codec_detail::EnumKindName(typeid(T)); }
+  static std::string KindName(const TypeRegistry& types) {
+    return codec_detail::EnumKindName(types, typeid(T));
+  }
   static std::optional<std::string> Compile(const Json& json, CompileContext& context, T& out) {
     int64_t value = 0;
     if (auto error = codec_detail::CompileEnum(json, context, typeid(T), value)) return error;
     out = static_cast<T>(value);
     return std::nullopt;
   }
-  static Json Dump(T value, const ContentLookup*) {
-    return codec_detail::DumpEnum(typeid(T), static_cast<int64_t>(value));
+  static Json Dump(T value, const ContentLookup& content) {
+    return codec_detail::DumpEnum(typeid(T), static_cast<int64_t>(value), content);
   }
 };
 
 template <glm::length_t N, class E, glm::qualifier Q>
 struct ValueCodec<glm::vec<N, E, Q>> : codec_detail::Plain<glm::vec<N, E, Q>> {
   static constexpr bool kColor = N == 4 && std::is_floating_point_v<E>;
-  static std::string KindName() {
+  static std::string KindName(const TypeRegistry&) {
     if constexpr (kColor) return "[r, g, b, a] or \"#RRGGBB\"";
     static constexpr const char* kAxes[] = {"[x]", "[x, y]", "[x, y, z]", "[x, y, z, w]"};
     return kAxes[N - 1];
@@ -221,7 +225,7 @@ struct ValueCodec<glm::vec<N, E, Q>> : codec_detail::Plain<glm::vec<N, E, Q>> {
   static std::optional<std::string> Compile(const Json& json, CompileContext& context,
                                             glm::vec<N, E, Q>& out) {
     double numbers[N] = {};
-    if (auto error = codec_detail::CompileNumbers(json, context, KindName(), N,
+    if (auto error = codec_detail::CompileNumbers(json, context, KindName(context.Types()), N,
                                                   std::is_integral_v<E>, kColor, numbers)) {
       return error;
     }
@@ -234,10 +238,10 @@ struct ValueCodec<glm::vec<N, E, Q>> : codec_detail::Plain<glm::vec<N, E, Q>> {
     }
     return std::nullopt;
   }
-  static Json Dump(const glm::vec<N, E, Q>& value, const ContentLookup* lookup) {
+  static Json Dump(const glm::vec<N, E, Q>& value, const ContentLookup& content) {
     Json out = Json::array();
     for (glm::length_t i = 0; i < N; ++i)
-      out.push_back(ValueCodec<E>::Dump(value[i], lookup));
+      out.push_back(ValueCodec<E>::Dump(value[i], content));
     return out;
   }
 };
@@ -246,10 +250,12 @@ template <class E, class Allocator>
 struct ValueCodec<std::vector<E, Allocator>> {
   using Element = ValueCodec<E>;
   using Compiled = std::vector<typename Element::Compiled>;
-  static std::string KindName() { return "list of " + Element::KindName(); }
+  static std::string KindName(const TypeRegistry& types) {
+    return "list of " + Element::KindName(types);
+  }
   static std::optional<std::string> Compile(const Json& json, CompileContext& context,
                                             Compiled& out) {
-    if (!json.is_array()) return context.Mismatch(KindName(), json);
+    if (!json.is_array()) return context.Mismatch(KindName(context.Types()), json);
     out.clear();
     out.reserve(json.size());
     for (size_t i = 0; i < json.size(); ++i) {
@@ -275,10 +281,10 @@ struct ValueCodec<std::vector<E, Allocator>> {
         Element::Assign(compiled[i], target[i], resolver);
     }
   }
-  static Json Dump(const std::vector<E, Allocator>& value, const ContentLookup* lookup) {
+  static Json Dump(const std::vector<E, Allocator>& value, const ContentLookup& content) {
     Json out = Json::array();
     for (const E& element : value)
-      out.push_back(Element::Dump(element, lookup));
+      out.push_back(Element::Dump(element, content));
     return out;
   }
 };
@@ -287,12 +293,12 @@ template <class E, size_t N>
 struct ValueCodec<std::array<E, N>> {
   using Element = ValueCodec<E>;
   using Compiled = std::array<typename Element::Compiled, N>;
-  static std::string KindName() {
-    return "array of " + std::to_string(N) + " " + Element::KindName();
+  static std::string KindName(const TypeRegistry& types) {
+    return "array of " + std::to_string(N) + " " + Element::KindName(types);
   }
   static std::optional<std::string> Compile(const Json& json, CompileContext& context,
                                             Compiled& out) {
-    if (!json.is_array()) return context.Mismatch(KindName(), json);
+    if (!json.is_array()) return context.Mismatch(KindName(context.Types()), json);
     if (json.size() != N) {
       return context.Fail("expected " + std::to_string(N) + " entries, found " +
                           std::to_string(json.size()));
@@ -312,10 +318,10 @@ struct ValueCodec<std::array<E, N>> {
     for (size_t i = 0; i < N; ++i)
       Element::Assign(compiled[i], target[i], resolver);
   }
-  static Json Dump(const std::array<E, N>& value, const ContentLookup* lookup) {
+  static Json Dump(const std::array<E, N>& value, const ContentLookup& content) {
     Json out = Json::array();
     for (const E& element : value)
-      out.push_back(Element::Dump(element, lookup));
+      out.push_back(Element::Dump(element, content));
     return out;
   }
 };
@@ -328,11 +334,11 @@ struct ValueCodec<Ref<T>> {
   static_assert(kObject || std::is_base_of_v<Behaviour, T>,
                 "Ref fields refer to a SceneObject or a component");
   using Compiled = std::string;  // empty for none
-  static std::string KindName() {
+  static std::string KindName(const TypeRegistry& types) {
     if constexpr (kObject) {
       return "object path";
     } else {
-      return "path of an object with a " + TypeLabel(typeid(T));
+      return "path of an object with a " + types.Label(typeid(T));
     }
   }
   static std::optional<std::string> Compile(const Json& json, CompileContext& context,
@@ -340,9 +346,10 @@ struct ValueCodec<Ref<T>> {
     ObjectRequirement requirement;
     if constexpr (!kObject) {
       requirement.accepts = &codec_detail::ComponentIs<T>;
-      requirement.wanted = TypeLabel(typeid(T));
+      requirement.wanted = context.Types().Label(typeid(T));
     }
-    return codec_detail::CompileObjectPath(json, context, KindName(), std::move(requirement), out);
+    return codec_detail::CompileObjectPath(json, context, KindName(context.Types()),
+                                           std::move(requirement), out);
   }
   static bool UsesObjects(const Compiled& path) { return !path.empty(); }
   static void Assign(const Compiled& path, Ref<T>& target, const ObjectResolver& resolver) {
@@ -354,7 +361,7 @@ struct ValueCodec<Ref<T>> {
       target = resolver.template FindComponent<T>(path);
     }
   }
-  static Json Dump(const Ref<T>& ref, const ContentLookup*) {
+  static Json Dump(const Ref<T>& ref, const ContentLookup&) {
     const T* target = ref.Get();
     if (!target) return nullptr;
     if constexpr (kObject) {
@@ -368,12 +375,12 @@ struct ValueCodec<Ref<T>> {
 // A template by name; null for none.
 template <>
 struct ValueCodec<const ObjectTemplate*> : codec_detail::Plain<const ObjectTemplate*> {
-  static std::string KindName() { return "template name"; }
+  static std::string KindName(const TypeRegistry&) { return "template name"; }
   static std::optional<std::string> Compile(const Json& json, CompileContext& context,
                                             const ObjectTemplate*& out) {
     return codec_detail::CompileTemplate(json, context, out);
   }
-  static Json Dump(const ObjectTemplate* value, const ContentLookup*) {
+  static Json Dump(const ObjectTemplate* value, const ContentLookup&) {
     return codec_detail::DumpTemplate(value);
   }
 };
@@ -382,7 +389,9 @@ struct ValueCodec<const ObjectTemplate*> : codec_detail::Plain<const ObjectTempl
 template <class A>
 requires(!std::is_same_v<A, ObjectTemplate>) struct ValueCodec<const A*>
     : codec_detail::Plain<const A*> {
-  static std::string KindName() { return TypeLabel(typeid(A)) + " name"; }
+  static std::string KindName(const TypeRegistry& types) {
+    return types.Label(typeid(A)) + " name";
+  }
   static std::optional<std::string> Compile(const Json& json, CompileContext& context,
                                             const A*& out) {
     const void* asset = nullptr;
@@ -390,8 +399,8 @@ requires(!std::is_same_v<A, ObjectTemplate>) struct ValueCodec<const A*>
     out = static_cast<const A*>(asset);
     return std::nullopt;
   }
-  static Json Dump(const A* value, const ContentLookup* lookup) {
-    return codec_detail::DumpAsset(value, lookup);
+  static Json Dump(const A* value, const ContentLookup& content) {
+    return codec_detail::DumpAsset(value, content);
   }
 };
 
@@ -400,7 +409,7 @@ requires(!std::is_same_v<A, ObjectTemplate>) struct ValueCodec<const A*>
 template <>
 struct ValueCodec<SignalList> {
   using Compiled = std::vector<SignalBindingPlan>;
-  static std::string KindName() { return "list of bindings"; }
+  static std::string KindName(const TypeRegistry&) { return "list of bindings"; }
   static std::optional<std::string> Compile(const Json& json, CompileContext& context,
                                             Compiled& out) {
     return codec_detail::CompileSignalList(json, context, out);
@@ -409,8 +418,8 @@ struct ValueCodec<SignalList> {
   static void Assign(const Compiled& compiled, SignalList& target, const ObjectResolver& resolver) {
     codec_detail::AssignSignalList(compiled, target, resolver);
   }
-  static Json Dump(const SignalList& value, const ContentLookup*) {
-    return codec_detail::DumpSignalList(value);
+  static Json Dump(const SignalList& value, const ContentLookup& content) {
+    return codec_detail::DumpSignalList(value, content);
   }
 };
 

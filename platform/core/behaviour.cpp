@@ -31,8 +31,4 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
                                 scene.GetEngine().GetClock().FrameCount());
 }
 
-void Behaviour::StopAllRoutines() {
-  GetScene().Routines().StopOwnedBy(this);
-}
-
 }  // namespace platform

@@ -46,7 +46,6 @@ class Behaviour {
 
   // Runs `routine` on behalf of this behaviour; its first step runs before this returns.
   RoutineHandle StartRoutine(Routine routine);
-  void StopAllRoutines();
 
   // Calls `handler` at every Invoke of `list` until this behaviour is destroyed (right after its
   // OnDestroy), the way its routines end with it. The list may go first.

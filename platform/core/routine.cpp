@@ -91,8 +91,6 @@ void FreeRoutineMemory(void* memory, std::size_t size) noexcept {
 namespace {
 // Seconds waits treat a float residue this small as done, so 30 frames of 1/60 s end a 0.5 s wait.
 constexpr float kWaitEpsilon = 1e-5f;
-// The frame of the scheduler that is currently resuming or starting a routine.
-thread_local uint64_t currentFrame = 0;
 }  // namespace
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle self) noexcept {
@@ -109,14 +107,14 @@ void WaitSeconds::await_suspend(Routine::Handle handle) const noexcept {
   auto* state = handle.promise().state;
   state->wait = detail::RoutineWait::kSeconds;
   state->remainingSeconds = seconds;
-  state->waitFrame = currentFrame;
+  state->waitFrame = *state->frame;
   state->leaf = handle;
 }
 
 void NextFrame::await_suspend(Routine::Handle handle) const noexcept {
   auto* state = handle.promise().state;
   state->wait = detail::RoutineWait::kFrame;
-  state->waitFrame = currentFrame;
+  state->waitFrame = *state->frame;
   state->leaf = handle;
 }
 
@@ -141,12 +139,11 @@ RoutineHandle RoutineScheduler::Start(const Behaviour* owner, Routine routine, u
       std::allocate_shared<detail::RoutineState>(detail::RoutineAllocator<detail::RoutineState>());
   root.promise().state = state.get();
   state->leaf = root;
+  state->frame = &frame_;
   entries_.push_back(Entry{owner, root, state});
   RoutineHandle handle(state);
-  const uint64_t outerFrame = currentFrame;
-  currentFrame = frame;
+  frame_ = frame;
   Run(entries_.back());  // may start further routines, so `entries_` may grow during the call
-  currentFrame = outerFrame;
   if (resumeDepth_ == 0) Compact();
   return handle;
 }
@@ -163,7 +160,6 @@ void RoutineScheduler::Run(Entry& entry) {
 
 void RoutineScheduler::Resume(float scaledDeltaSeconds, uint64_t frame) {
   frame_ = frame;
-  currentFrame = frame;
   ++resumeDepth_;
   // Routines started during this pass have run their first step already and wait from now.
   const size_t count = entries_.size();

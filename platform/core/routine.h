@@ -32,7 +32,8 @@ namespace detail {
 enum class RoutineWait { kNone, kFrame, kSeconds };
 
 struct RoutineState {
-  std::coroutine_handle<> leaf;  // the innermost suspended coroutine, resumed next
+  std::coroutine_handle<> leaf;     // the innermost suspended coroutine, resumed next
+  const uint64_t* frame = nullptr;  // the frame of the scheduler that runs the routine
   RoutineWait wait = RoutineWait::kNone;
   float remainingSeconds = 0.0f;
   uint64_t waitFrame = 0;  // frame in which the current wait began
@@ -172,6 +173,7 @@ class RoutineScheduler {
   void Compact();
 
   std::vector<Entry> entries_;
+  // The frame being stepped, or of the latest start: what a wait begun now counts from.
   uint64_t frame_ = 0;
   int resumeDepth_ = 0;
 };

@@ -205,7 +205,7 @@ void Scene::ApplyDestructions() {
         unqueued = true;
       }
     }
-    ObjectTable::Release(victim->handle_);
+    handles_.Release(victim->handle_);
   }
   if (unqueued) {
     std::erase_if(startQueue_, [](const Behaviour* component) { return !component->startQueued_; });

@@ -1,5 +1,6 @@
 #pragma once
-// Scene: owns its objects and runs their lifecycle, frame by frame.
+// Scene: owns its objects, and the handle table behind every Ref to them, and runs their
+// lifecycle, frame by frame.
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
@@ -99,6 +100,8 @@ class Scene {
   }
 
   RoutineScheduler& Routines() { return routines_; }
+  // The table behind the Refs to this scene's objects.
+  const ObjectTable& Handles() const { return handles_; }
 
   void BeginCreationBatch() { ++batchDepth_; }
   // Closes a batch; the outermost one runs the held-back creation hooks, or drops them when
@@ -151,6 +154,9 @@ class Scene {
 
   Engine* engine_;
   std::string name_;
+  // The handle table outlives everything else of the scene, so that Refs read during its
+  // teardown resolve.
+  ObjectTable handles_;
   // Systems outlive the objects: they are destroyed after them.
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order

@@ -8,10 +8,10 @@
 namespace platform {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), handle_(ObjectTable::Register(this)) {}
+    : scene_(&scene), name_(std::move(name)), handle_(scene.handles_.Register(this)) {}
 
 SceneObject::~SceneObject() {
-  ObjectTable::Release(handle_);
+  scene_->handles_.Release(handle_);
 }
 
 std::string SceneObject::Path() const {

@@ -37,7 +37,6 @@ class SignalList {
   }
   // Ends every code listener's subscription; designer bindings stay.
   void RemoveAllListeners() { listeners_.Clear(); }
-  size_t ListenerCount() const { return listeners_.Count(); }
 
   void AddBinding(SignalBinding binding) { bindings_.push_back(std::move(binding)); }
   const std::vector<SignalBinding>& Bindings() const { return bindings_; }

@@ -1,5 +1,8 @@
 #include "platform/storage/data_dir.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -19,6 +22,12 @@ DataDirResult Failure(std::string error) {
 }
 
 }  // namespace
+
+bool IsWritableDirectory(const std::filesystem::path& directory) {
+  // The effective ids decide, as they do for the writes themselves; root passes unless the file
+  // system is mounted read-only.
+  return ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
 
 DataDirResult ResolveDataDir(const std::optional<std::string>& commandLineDir) {
   std::filesystem::path dir;

@@ -23,16 +23,24 @@ struct DataDirResult {
 // that is set to an absolute path, else $HOME/.local/share/kelvarra. Creates it with its parents.
 DataDirResult ResolveDataDir(const std::optional<std::string>& commandLineDir);
 
+// Whether files can be created in `directory` by this process: false when its permissions or a
+// read-only file system refuse it.
+bool IsWritableDirectory(const std::filesystem::path& directory);
+
 // The run's data directory, for the behaviours that keep files there (the save files).
 class DataDirectory : public EngineService {
  public:
-  explicit DataDirectory(std::filesystem::path path) : path_(std::move(path)) {}
+  explicit DataDirectory(std::filesystem::path path, bool writable = true)
+      : path_(std::move(path)), writable_(writable) {}
   const std::filesystem::path& Path() const { return path_; }
+  // False when the directory is read-only: what it holds is read, nothing is saved.
+  bool Writable() const { return writable_; }
   // A file of the data directory.
   std::filesystem::path File(const std::string& name) const { return path_ / name; }
 
  private:
   std::filesystem::path path_;
+  bool writable_;
 };
 
 }  // namespace platform

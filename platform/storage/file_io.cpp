@@ -1,12 +1,13 @@
 #include "platform/storage/file_io.h"
 
 #include "platform/core/log.h"
+#include "platform/storage/file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -21,11 +22,11 @@ std::string ErrnoText(int error) {
 }
 
 // Writes all of `contents` to `fd`, resuming after short writes and signals; errno on failure.
-int WriteAll(int fd, std::string_view contents) {
+int WriteAll(FileSystem& files, int fd, std::string_view contents) {
   const char* data = contents.data();
   size_t left = contents.size();
   while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
+    const ssize_t written = files.Write(fd, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -36,30 +37,56 @@ int WriteAll(int fd, std::string_view contents) {
   return 0;
 }
 
-// Opens a new file beside `path` that no other writer (thread or process) can be using.
-int CreateTempFile(const std::filesystem::path& path, std::string& tempPath) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = path.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-               std::to_string(counter.fetch_add(1));
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    // A file of the same name can be left over from a killed process that had the same id.
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
+// The one temporary file of `path`: the game is one process with one thread writing its files, so
+// a temporary left by a killed run is simply truncated and reused.
+std::string TemporaryPath(const std::filesystem::path& path) {
+  return path.string() + kTemporarySuffix;
 }
 
-int SyncDirectory(const std::filesystem::path& directory) {
-  const int fd =
-      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Whether `name` is a temporary file of the file layer: "<name>.tmp", or "<name>.tmp-<pid>-<n>"
+// as earlier versions named them.
+bool IsTemporaryName(std::string_view name) {
+  constexpr std::string_view kSuffix = kTemporarySuffix;
+  if (name.size() > kSuffix.size() && name.ends_with(kSuffix)) return true;
+  const size_t at = name.rfind(std::string(kSuffix) + "-");
+  if (at == 0 || at == std::string_view::npos) return false;
+  const std::string_view numbers = name.substr(at + kSuffix.size() + 1);
+  const size_t dash = numbers.find('-');
+  auto allDigits = [](std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return dash != std::string_view::npos && allDigits(numbers.substr(0, dash)) &&
+         allDigits(numbers.substr(dash + 1));
+}
+
+int SyncDirectory(FileSystem& files, const std::filesystem::path& directory) {
+  const int fd = files.Open(directory.empty() ? "." : directory.c_str(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return errno;
-  const int result = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
+  const int result = files.Sync(fd) == 0 ? 0 : errno;
+  files.Close(fd);
   return result;
 }
 
+// Directories known to refuse new files; their failed writes are not logged again.
+std::vector<std::filesystem::path>& ReadOnlyDirectories() {
+  static std::vector<std::filesystem::path> directories;
+  return directories;
+}
+
+bool InReadOnlyDirectory(const std::filesystem::path& path) {
+  const auto& directories = ReadOnlyDirectories();
+  return !directories.empty() &&
+         std::find(directories.begin(), directories.end(), path.parent_path()) != directories.end();
+}
+
 }  // namespace
+
+void MarkReadOnlyDirectory(const std::filesystem::path& directory) {
+  // Through a file name, so that "dir/" and "dir" name the same directory.
+  ReadOnlyDirectories().push_back((directory.lexically_normal() / "file").parent_path());
+}
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -93,36 +120,41 @@ bool FileExists(const std::filesystem::path& path) {
 }
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents) {
-  std::string tempPath;
-  const int fd = CreateTempFile(path, tempPath);
+  FileSystem& files = CurrentFileSystem();
+  const std::string tempPath = TemporaryPath(path);
+  // O_NOFOLLOW: a link in the temporary's place must not redirect the write elsewhere.
+  const int fd =
+      files.Open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
-    log::Error("{}: cannot create a temporary file to write: {}", path.string(), ErrnoText(errno));
+    if (!InReadOnlyDirectory(path.lexically_normal()))
+      log::Error("{}: cannot create a temporary file to write: {}", path.string(),
+                 ErrnoText(errno));
     return false;
   }
 
   const char* step = "write";
-  int error = WriteAll(fd, contents);
+  int error = WriteAll(files, fd, contents);
   if (error == 0) {
     step = "sync";
-    if (::fsync(fd) != 0) error = errno;
+    if (files.Sync(fd) != 0) error = errno;
   }
-  if (::close(fd) != 0 && error == 0) {
+  if (files.Close(fd) != 0 && error == 0) {
     step = "close";
     error = errno;
   }
   if (error == 0) {
     step = "rename";
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) error = errno;
+    if (files.Rename(tempPath.c_str(), path.c_str()) != 0) error = errno;
   }
   if (error != 0) {
-    ::unlink(tempPath.c_str());
+    files.Unlink(tempPath.c_str());
     log::Error("{}: cannot {} the new contents: {}; the old file is kept", path.string(), step,
                ErrnoText(error));
     return false;
   }
 
   // The rename is only durable once the directory entry itself is on disk.
-  error = SyncDirectory(path.parent_path());
+  error = SyncDirectory(files, path.parent_path());
   if (error != 0) {
     log::Error("{}: written, but cannot sync its directory: {}", path.string(), ErrnoText(error));
     return false;
@@ -143,6 +175,33 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path
     return std::nullopt;
   }
   return aside;
+}
+
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::filesystem::path& directory) {
+  std::vector<std::string> removed;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(directory, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::string name = entries->path().filename().string();
+    std::error_code typeError;
+    if (!IsTemporaryName(name) || !entries->is_regular_file(typeError)) continue;
+    if (::unlink(entries->path().c_str()) == 0) {
+      removed.push_back(name);
+    } else if (errno != ENOENT) {
+      log::Warn("{}: cannot remove this stale temporary file: {}", entries->path().string(),
+                ErrnoText(errno));
+    }
+  }
+  if (error) log::Warn("{}: cannot list it: {}", directory.string(), error.message());
+  std::sort(removed.begin(), removed.end());
+  if (!removed.empty()) {
+    std::string names;
+    for (const std::string& name : removed)
+      names += (names.empty() ? "" : ", ") + name;
+    log::Info("{}: removed {} temporary files left by an interrupted save: {}", directory.string(),
+              removed.size(), names);
+  }
+  return removed;
 }
 
 }  // namespace platform

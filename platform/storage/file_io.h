@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -14,16 +15,30 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // Whether `path` names a regular file (following symbolic links).
 bool FileExists(const std::filesystem::path& path);
 
+// The suffix of the temporary file that WriteFileAtomic writes beside its target.
+inline constexpr const char* kTemporarySuffix = ".tmp";
+
 // Replaces the file at `path` with `contents` so that a crash at any moment leaves either the old
-// file or the new one, whole: writes a temporary file beside it, syncs it, renames it over the
-// target and syncs the directory. On failure the temporary file is removed, the old file is left
-// as it was, one line is logged and the result is false (also when only the final directory sync
-// failed: the new contents are then in place but may not survive a power loss).
+// file or the new one, whole: writes "<name>.tmp" beside it (truncating one left by a crash), syncs
+// it, renames it over the target and syncs the directory. On failure the temporary file is removed,
+// the old file is left as it was, one line is logged and the result is false (also when only the
+// final directory sync failed: the new contents are then in place but may not survive a power
+// loss).
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents);
+
+// Marks `directory` as one whose refusal of new files has been reported already (a read-only
+// data directory, warned about once at start-up): WriteFileAtomic into it then fails without
+// logging. For the one thread that saves files.
+void MarkReadOnlyDirectory(const std::filesystem::path& directory);
 
 // Renames a file that could not be read as what it should hold to "<name>.unreadable-<unix
 // time>" (with "-2", "-3"... when that is taken) beside it, so that the next save does not
 // overwrite it. The new path, or nothing when the rename failed (logged).
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path);
+
+// Removes the temporary files that saves killed before their rename left in `directory`
+// ("<name>.tmp", and "<name>.tmp-<pid>-<n>" of earlier versions); not its subdirectories. Logs
+// one line naming what was removed; returns the names, sorted. For start-up, before any save.
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::filesystem::path& directory);
 
 }  // namespace platform

@@ -89,6 +89,78 @@ std::optional<PrefsEntry> ReadRow(sqlite3_stmt* select) {
   return std::nullopt;
 }
 
+// Steps `select` (key, type, value) to its end into `result`'s entries, noting skipped rows in
+// its message. The last step's code: SQLITE_DONE when every row was read.
+int ReadRows(sqlite3_stmt* select, PrefsDatabase::OpenResult& result) {
+  size_t skipped = 0;
+  std::string firstSkipped;
+  int code;
+  while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+    if (auto entry = ReadRow(select)) {
+      result.entries.push_back(std::move(*entry));
+    } else if (skipped++ == 0) {
+      firstSkipped = TextColumn(select, 0);
+    }
+  }
+  if (skipped > 0) {
+    result.message = "skipped " + std::to_string(skipped) +
+                     " rows that hold no int or float (first: \"" + firstSkipped + "\")";
+  }
+  return code;
+}
+
+// A file: URI naming `path`, with the characters that URIs give a meaning escaped.
+std::string FileUri(const std::filesystem::path& path) {
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(c >> 4) & 0xf];
+      uri += kHex[c & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
+// Opens `uri` read-only, checks it and reads its rows into `result`; the failing code, or
+// SQLITE_OK.
+int ReadOnlyAttempt(const std::string& uri, PrefsDatabase::OpenResult& result) {
+  sqlite3* db = nullptr;
+  int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const char* step = "open";
+  sqlite3_stmt* statement = nullptr;
+  if (code == SQLITE_OK) {
+    step = "integrity check";
+    code = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+      const std::string_view verdict = TextColumn(statement, 0);
+      code = verdict == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+      if (code != SQLITE_OK) {
+        std::string problems(verdict);
+        std::replace(problems.begin(), problems.end(), '\n', ' ');
+        result.message = "integrity check: " + problems;
+      }
+    }
+    sqlite3_finalize(statement);
+    statement = nullptr;
+  }
+  if (code == SQLITE_OK) {
+    step = "read";
+    code = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &statement, nullptr);
+    if (code == SQLITE_OK) code = ReadRows(statement, result);
+    if (code == SQLITE_DONE) code = SQLITE_OK;
+    sqlite3_finalize(statement);
+  }
+  if (code != SQLITE_OK && result.message.empty())
+    result.message = db ? ErrorText(db, step) : std::string(step) + ": out of memory";
+  sqlite3_close(db);
+  return code;
+}
+
 }  // namespace
 
 void PrefsDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) const {
@@ -171,20 +243,8 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
     if (code != SQLITE_OK) return fail(code, "not a prefs table", (code & 0xff) == SQLITE_ERROR);
   }
 
-  size_t skipped = 0;
-  std::string firstSkipped;
-  while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-    if (auto entry = ReadRow(select.get())) {
-      result.entries.push_back(std::move(*entry));
-    } else if (skipped++ == 0) {
-      firstSkipped = TextColumn(select.get(), 0);
-    }
-  }
+  code = ReadRows(select.get(), result);
   if (code != SQLITE_DONE) return fail(code, "read");
-  if (skipped > 0) {
-    result.message = "skipped " + std::to_string(skipped) +
-                     " rows that hold no int or float (first: \"" + firstSkipped + "\")";
-  }
 
   KeepFilesOnClose(db, false);
   sqlite3_busy_timeout(db, 0);
@@ -193,6 +253,44 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
   if (database->checkpointer_) sqlite3_wal_hook(db, &PrefsDatabase::OnCommit, database.get());
   result.status = OpenStatus::Ok;
   result.database = std::move(database);
+  return result;
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::ReadOnly(const std::filesystem::path& path) {
+  OpenResult result;
+  std::error_code ignored;
+  if (!std::filesystem::exists(path, ignored)) {
+    result.status = OpenStatus::Ok;
+    return result;
+  }
+  if (HasForeignHeader(path)) {
+    result.status = OpenStatus::Damaged;
+    result.message = "not a database";
+    return result;
+  }
+  // A database in log mode is read through its -shm file. A killed run leaves one, which SQLite
+  // then reads without writing; after a clean quit there is none, and SQLite would have to create
+  // it. The database file alone then holds everything, since quitting folds the log into it, and
+  // is read as immutable.
+  const std::string uri = FileUri(path);
+  int code = ReadOnlyAttempt(uri + "?mode=ro", result);
+  const int primary = code & 0xff;
+  if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) {
+    const std::string firstMessage = result.message;
+    result = OpenResult{};
+    code = ReadOnlyAttempt(uri + "?immutable=1", result);
+    const std::filesystem::path log = path.string() + "-wal";
+    if (code == SQLITE_OK && std::filesystem::file_size(log, ignored) > 0 && !ignored) {
+      result.message = "its log " + log.filename().string() + " cannot be read without its " +
+                       "-shm file (" + firstMessage + "); the changes it holds are not read";
+    }
+  }
+  const bool damaged = (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB ||
+                       ((code & 0xff) == SQLITE_ERROR && result.message.rfind("read", 0) == 0);
+  result.status = code == SQLITE_OK ? OpenStatus::Ok
+                  : damaged         ? OpenStatus::Damaged
+                                    : OpenStatus::Refused;
+  if (code != SQLITE_OK) result.entries.clear();
   return result;
 }
 
@@ -205,13 +303,14 @@ PrefsDatabase::~PrefsDatabase() {
   sqlite3_close(db_);
 }
 
-int PrefsDatabase::OnCommit(void* database, sqlite3* db, const char*, int logPages) {
+int PrefsDatabase::OnCommit(void* database, sqlite3*, const char*, int logPages) {
   // The log starts over only once a checkpoint has caught up with the last commit. Frames that
   // come back to back (the headless runner) may never leave the background a moment to catch up,
-  // so past kMaxLogPages the frame catches up itself, waiting for the disk this once; when the
-  // background is busy with it, the next commit tries again.
+  // so past kMaxLogPages the frame catches up itself, waiting for the disk this once. It also
+  // waits for a background run in progress: skipping the catch-up then would let the log grow
+  // for as long as that run takes, without bound on a slow disk.
   if (logPages >= kMaxLogPages) {
-    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    static_cast<PrefsDatabase*>(database)->checkpointer_->CatchUp();
   } else if (logPages >= kCheckpointPages) {
     static_cast<PrefsDatabase*>(database)->checkpointer_->Request();
   }

@@ -47,6 +47,10 @@ class PrefsDatabase {
   };
 
   static OpenResult Open(const std::filesystem::path& path);
+  // Reads the rows of the database at `path` in a directory this process cannot write to,
+  // creating nothing beside it: Ok with the entries and no database, which the caller keeps in
+  // memory. A missing file is Ok with no entries.
+  static OpenResult ReadOnly(const std::filesystem::path& path);
   ~PrefsDatabase();
   PrefsDatabase(const PrefsDatabase&) = delete;
   PrefsDatabase& operator=(const PrefsDatabase&) = delete;

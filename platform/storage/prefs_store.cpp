@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/storage/data_dir.h"
 #include "platform/storage/prefs_database.h"
 
 #include <algorithm>
@@ -54,6 +55,23 @@ PrefsStore::~PrefsStore() {
 void PrefsStore::Open() {
   using OpenStatus = PrefsDatabase::OpenStatus;
   const std::string path = filePath_.string();
+  // SQLite cannot open a database for writing in a read-only directory, and nothing could be set
+  // aside there: the progress it holds is read and kept in memory.
+  if (!IsWritableDirectory(filePath_.parent_path())) {
+    PrefsDatabase::OpenResult read = PrefsDatabase::ReadOnly(filePath_);
+    if (read.status != OpenStatus::Ok) {
+      log::Warn("prefs: cannot read {} ({}); starting with defaults", path, read.message);
+      return;
+    }
+    if (!read.message.empty()) log::Warn("prefs: {}: {}", path, read.message);
+    log::Info("prefs: read {} keys from {}, a read-only directory; changes are kept in memory",
+              read.entries.size(), path);
+    for (PrefsEntry& entry : read.entries) {
+      std::string key = entry.key;
+      entries_.emplace(std::move(key), std::move(entry));
+    }
+    return;
+  }
   PrefsDatabase::OpenResult opened = PrefsDatabase::Open(filePath_);
   if (opened.status == OpenStatus::Damaged) {
     std::string error;

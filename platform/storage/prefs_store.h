@@ -37,7 +37,9 @@ struct PrefsEntry {
 //
 // A database file that cannot be opened, is not a database or fails its integrity check is
 // renamed to prefs.sqlite3.corrupt-<unix time> (with its -wal and -shm files) and the store
-// starts empty. When no database can be opened at all, the store works in memory only.
+// starts empty. When no database can be opened at all, the store works in memory only. In a
+// directory this process cannot write to, the database is only read: its keys are loaded and
+// changes are kept in memory.
 class PrefsStore : public EngineService {
  public:
   static constexpr const char* kFileName = "prefs.sqlite3";
@@ -68,7 +70,8 @@ class PrefsStore : public EngineService {
   void Flush();
 
   const std::filesystem::path& FilePath() const { return filePath_; }
-  // Whether changes reach disk; false when no database could be opened.
+  // Whether changes reach disk; false when no database could be opened or the directory is
+  // read-only.
   bool IsPersistent() const { return database_ != nullptr; }
 
   // Writes the frame's changes, when there are any.

@@ -60,6 +60,12 @@ void WalCheckpointer::Request() {
   wake_.notify_one();
 }
 
+void WalCheckpointer::CatchUp() {
+  std::lock_guard checkpointing(checkpointing_);
+  // Frames still held by a reader elsewhere stay in the log; a later commit tries again.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 std::optional<std::string> WalCheckpointer::CheckpointNow(bool truncate) {
   std::lock_guard checkpointing(checkpointing_);
   const int mode = truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_FULL;
@@ -82,7 +88,7 @@ void WalCheckpointer::Run() {
     std::lock_guard checkpointing(checkpointing_);
     const int code =
         sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    // Busy means the writer's own connection is checkpointing (see PrefsDatabase::OnCommit).
+    // Busy means a connection elsewhere is checkpointing the same file.
     if (code == SQLITE_BUSY) continue;
     if (code != SQLITE_OK && !failing)
       log::Warn("prefs: background checkpoint failed: {}", sqlite3_errmsg(db_));

@@ -26,6 +26,9 @@ class WalCheckpointer {
 
   // Asks the thread for a checkpoint of what the log holds; returns at once.
   void Request();
+  // Checkpoints what the log holds on the calling thread once a background run has finished,
+  // without waiting for a writer or reader elsewhere.
+  void CatchUp();
   // Checkpoints the whole log on the calling thread once a background run has finished, waiting
   // up to a second for a writer elsewhere; `truncate` also empties the log file.
   std::optional<std::string> CheckpointNow(bool truncate);

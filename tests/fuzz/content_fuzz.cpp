@@ -2,6 +2,7 @@
 // or stops with one message naming a file. The input's first line names the file below content/
 // ("templates/tower_1.json"); the rest is its text.
 
+#include "app/runtime/game_app.h"
 #include "platform/content/content_library.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/support/temp_dir.h"
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path file = copy.root / original->first;
   WriteText(file, std::string_view(input).substr(newline + 1));
   {
-    const platform::ContentLibrary library(copy.root);
+    const platform::ContentLibrary library(copy.root, app::GameTypes());
     if (const auto& error = library.LoadError()) {
       Check(error->starts_with("content/") && error->find(".json") != std::string::npos,
             "a content error does not name its file");

@@ -2,6 +2,7 @@
 // field: layouts and tower templates that name one each, a tower's stats and the projectiles its
 // attack fires, the wave's enemy and ten levels of stats, a gun-shot clip.
 
+#include "app/runtime/game_app.h"
 #include "platform/content/content_library.h"
 #include "platform/storage/file_io.h"
 #include "tests/support/temp_dir.h"
@@ -62,7 +63,7 @@ TEST(GameContent, WhatTheGameNeedsOfItsDesignersData) {
         dir / "scenes" / "Main.json",
         std::string(R"({"name": "Main", "objects": [{"name": "Chooser", "components": [)") +
             c.component + "]}]}"));
-    const platform::ContentLibrary library(dir.Path());
+    const platform::ContentLibrary library(dir.Path(), app::GameTypes());
     const auto error = library.LoadError();
     if (*c.error == '\0') {
       EXPECT_FALSE(error) << *error;

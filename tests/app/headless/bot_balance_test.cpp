@@ -1,5 +1,6 @@
-// The shipped game's balance as two players meet it from a fresh data directory: one who keeps
-// buying towers outlasts the first three waves, one who buys nothing loses the first.
+// The shipped game's balance as players meet it from a fresh data directory: one who keeps
+// buying towers outlasts the first three waves but not the first boss, one who buys nothing loses
+// the first, and one who also merges every pair beats the boss and reaches level 10.
 
 #include "platform/storage/file_io.h"
 #include "platform/storage/json.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,26 +18,74 @@
 namespace kelvarra::test {
 namespace {
 
-TEST(BotBalance, APlayerWhoKeepsBuyingWinsTheFirstThreeLevels) {
+// The report lines of a bot's run from a fresh data directory; `flags` choose the bot and more.
+std::vector<platform::Json> BotReport(const std::string& flags) {
   TempDir dir;
   const RunResult run =
-      RunKelvarra("--headless --quiet --scene Kelvarra --bot buyer --levels 3 --data-dir " +
+      RunKelvarra("--headless --quiet --scene Kelvarra " + flags + " --data-dir " +
                   (dir / "data").string() + " --report " + (dir / "report.jsonl").string());
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
   const auto report = platform::ReadFile(dir / "report.jsonl");
-  ASSERT_TRUE(report);
-
+  EXPECT_TRUE(report) << run.output;
   std::vector<platform::Json> ends;
-  std::istringstream lines(*report);
+  std::istringstream lines(report ? *report : "");
   for (std::string line; std::getline(lines, line);)
     ends.push_back(platform::Json::parse(line));
-  ASSERT_EQ(ends.size(), 3u) << *report;
+  return ends;
+}
+
+// Bots that play many levels run at the coarsest step the game plays the same at, 15 frames a
+// second, to keep the run short.
+constexpr const char* kFastStep = " --dt 0.0666667";
+
+TEST(BotBalance, APlayerWhoKeepsBuyingWinsTheFirstThreeLevels) {
+  const std::vector<platform::Json> ends = BotReport("--bot buyer --levels 3");
+  ASSERT_EQ(ends.size(), 3u);
   for (size_t i = 0; i < ends.size(); ++i) {
     SCOPED_TRACE(ends[i].dump());
     EXPECT_EQ(ends[i]["level"], static_cast<int>(i) + 1);
     EXPECT_EQ(ends[i]["result"], "won");
     EXPECT_EQ(ends[i]["boss"], false);
   }
+}
+
+TEST(BotBalance, APlayerWhoOnlyBuysLosesByTheFirstBoss) {
+  const std::vector<platform::Json> ends =
+      BotReport(std::string("--bot buyer --levels 5") + kFastStep);
+  ASSERT_EQ(ends.size(), 5u);
+  bool lost = false;
+  for (const platform::Json& end : ends) {
+    SCOPED_TRACE(end.dump());
+    EXPECT_LE(end["level"], 5);
+    lost = lost || end["result"] == "lost";
+  }
+  EXPECT_TRUE(lost);
+}
+
+TEST(BotBalance, APlayerWhoMergesBeatsTheFirstBossAndReachesLevelTen) {
+  const std::vector<platform::Json> ends =
+      BotReport(std::string("--bot merger --levels 10") + kFastStep);
+  ASSERT_EQ(ends.size(), 10u);
+  bool bossBeaten = false;
+  std::map<std::string, int> byGesture;
+  int highest = 0;
+  for (const platform::Json& end : ends) {
+    SCOPED_TRACE(end.dump());
+    if (end["level"] == 5) {
+      EXPECT_EQ(end["boss"], true);
+      bossBeaten = bossBeaten || end["result"] == "won";
+    }
+    for (const auto& [gesture, count] : end["mergesByGesture"].items())
+      byGesture[gesture] += count.get<int>();
+    highest = std::max(highest, end["highestTower"].get<int>());
+  }
+  EXPECT_TRUE(bossBeaten);
+  EXPECT_EQ(ends.back()["level"], 10) << "ten level ends reach level 10 only without a loss";
+  // Every gesture merged: taps, double taps and drags all reach the board.
+  for (const char* gesture : {"tap-tap", "double-tap", "drag"}) {
+    EXPECT_GT(byGesture[gesture], 0) << gesture;
+  }
+  EXPECT_GE(highest, 5);
 }
 
 TEST(BotBalance, APlayerWhoBuysNothingLosesTheFirstLevel) {
@@ -47,14 +98,15 @@ TEST(BotBalance, APlayerWhoBuysNothingLosesTheFirstLevel) {
   const auto text = platform::ReadFile(dir / "dump.json");
   ASSERT_TRUE(text);
   const platform::Json dump = platform::Json::parse(*text);
-  bool sawController = false;
+  // Only Fail() shows the fail panel, only Victory() the victory panel.
+  int panels = 0;
   for (const platform::Json& object : dump["objects"]) {
-    if (!object["components"].contains("UI")) continue;
-    sawController = true;
-    EXPECT_EQ(object["components"]["UI"]["isFail"], true);
-    EXPECT_EQ(object["components"]["UI"]["isVictory"], false);
+    if (object["path"] == "HUD/Fail" || object["path"] == "HUD/Victory") {
+      ++panels;
+      EXPECT_EQ(object["active"], object["path"] == "HUD/Fail") << object["path"];
+    }
   }
-  EXPECT_TRUE(sawController);
+  EXPECT_EQ(panels, 2);
   EXPECT_FALSE(dump["prefs"].contains("Level")) << "no level was won";
 }
 

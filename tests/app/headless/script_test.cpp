@@ -39,6 +39,21 @@ TEST(Script, ParsesEveryCommandSkippingCommentsAndBlankLines) {
   EXPECT_FALSE(std::get<AppPauseCommand>(script.lines[9].command).paused);
 }
 
+TEST(Script, ParsesDragsBetweenWorldPositionsAndHeldTouches) {
+  auto parsed =
+      ParseScript("drag-world 1 0.5 2 -1 1.5 4 6\nhold-world 0 0 0 3 1 2 1\nrelease\n", "s.txt");
+  ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<std::string>(parsed);
+  const Script& script = std::get<Script>(parsed);
+  ASSERT_EQ(script.lines.size(), 3u);
+  const auto& drag = std::get<DragWorldCommand>(script.lines[0].command);
+  EXPECT_EQ(drag.from, platform::Vec3(1, 0.5f, 2));
+  EXPECT_EQ(drag.to, platform::Vec3(-1, 1.5f, 4));
+  EXPECT_EQ(drag.frames, 6);
+  EXPECT_TRUE(drag.release);
+  EXPECT_FALSE(std::get<DragWorldCommand>(script.lines[1].command).release);
+  EXPECT_TRUE(std::holds_alternative<ReleaseCommand>(script.lines[2].command));
+}
+
 TEST(Script, BadLinesNameTheLineAndWhatWasExpected) {
   const struct {
     const char* line;
@@ -53,13 +68,21 @@ TEST(Script, BadLinesNameTheLineAndWhatWasExpected) {
       {"tap-world 1 2", "s.txt:2: tap-world: expected three numbers X Y Z (a world position)"},
       {"drag 1 2 3 4", "s.txt:2: drag: expected X1 Y1 X2 Y2 FRAMES"},
       {"drag 1 2 3 4 0", "s.txt:2: drag: expected a whole number of FRAMES >= 1, found \"0\""},
+      {"drag-world 1 2 3 4 5 6",
+       "s.txt:2: drag-world: expected X1 Y1 Z1 X2 Y2 Z2 FRAMES (two world positions)"},
+      {"hold-world 1 2 3 4 5 z 2",
+       "s.txt:2: hold-world: expected X1 Y1 Z1 X2 Y2 Z2 FRAMES (two world positions), found "
+       "\"z\""},
+      {"drag-world 1 2 3 4 5 6 0",
+       "s.txt:2: drag-world: expected a whole number of FRAMES >= 1, found \"0\""},
+      {"release 3", "s.txt:2: release: expected no arguments"},
       {"press", "s.txt:2: press: expected the object path of a button"},
       {"call UI", "s.txt:2: call: expected TARGET OPERATION [ARG]"},
       {"quit now", "s.txt:2: quit: expected no arguments"},
       {"dump", "s.txt:2: dump: expected a file name"},
       {"jump 3",
        "s.txt:2: unknown command \"jump\"; expected frames, seconds, tap, tap-world, "
-       "drag, press, call, app-pause, app-resume, quit or dump"},
+       "drag, drag-world, hold-world, release, press, call, app-pause, app-resume, quit or dump"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -145,7 +145,9 @@ TEST_F(Selection, DropsOfADraggedTower) {
     EXPECT_EQ(here.board.Levels(), c.levels);
     const bool moved = here.board.Levels()[0] == 0;
     EXPECT_EQ(platform::FileExists(here.world.dataDir / "Save.txt"), moved);
-    if (moved) EXPECT_EQ(here.SavedLevels(), c.levels);
+    if (moved) {
+      EXPECT_EQ(here.SavedLevels(), c.levels);
+    }
     if (here.board.Levels()[0] == 2) {
       EXPECT_EQ(carried.Object().Layer(), 0) << "back at rest";
       EXPECT_EQ(carried.Object().Position(), here.PlatformAt(0));

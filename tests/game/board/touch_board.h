@@ -9,6 +9,8 @@
 #include "platform/render/camera.h"
 #include "tests/game/board_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 

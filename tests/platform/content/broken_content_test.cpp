@@ -1,4 +1,5 @@
 #include "platform/content/content_library.h"
+#include "tests/platform/content/test_types.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ TEST(BrokenContent, EachProblemStopsLoadingWithItsMessage) {
   for (const BrokenCase& c : kCases) {
     SCOPED_TRACE(c.folder);
     ASSERT_TRUE(std::filesystem::is_directory(root / c.folder));
-    const platform::ContentLibrary library(root / c.folder);
+    const platform::ContentLibrary library(root / c.folder, TestTypes());
     EXPECT_EQ(library.LoadError(), c.message);
   }
 }
@@ -119,7 +120,7 @@ TEST(BrokenContent, NestingTooDeepStopsLoadingWithItsMessage) {
   std::filesystem::create_directories(root / "scenes");
   std::ofstream(root / "scenes/Level.json", std::ios::binary)
       << std::string(50000, '[') << std::string(50000, ']');
-  const platform::ContentLibrary library(root.Path());
+  const platform::ContentLibrary library(root.Path(), TestTypes());
   EXPECT_EQ(library.LoadError(),
             "content/scenes/Level.json: malformed JSON at line 1, column 257: arrays and objects "
             "nested deeper than 256");

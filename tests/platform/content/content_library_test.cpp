@@ -27,7 +27,7 @@ class ContentLibraryTest : public ::testing::Test {
     return world.Scene().Instantiate(*objectTemplate);
   }
 
-  ContentLibrary library{kBasicContent};
+  ContentLibrary library{kBasicContent, TestTypes()};
   TestWorld world;
 };
 
@@ -133,7 +133,7 @@ TEST_F(ContentLibraryTest, ATemplateBuildsTheSameObjectsAsCode) {
   SceneObject& loaded = Instantiate("tower");
   TestWorld other;
   SceneObject& coded = BuildTowerByCode(other.Scene(), library);
-  EXPECT_EQ(platform::DumpObject(loaded, &library), platform::DumpObject(coded, &library));
+  EXPECT_EQ(platform::DumpObject(loaded, library), platform::DumpObject(coded, library));
 }
 
 TEST_F(ContentLibraryTest, LoadsASceneThroughTheEngine) {
@@ -208,7 +208,7 @@ TEST(ContentLibrary, RefusesAFileThatLeadsOutsideContent) {
   std::filesystem::create_directories(dir / "content/templates");
   std::ofstream(dir / "outside.json") << R"({"name": "Outside"})";
   std::filesystem::create_symlink(dir / "outside.json", dir / "content/templates/link.json");
-  ContentLibrary library(dir / "content");
+  ContentLibrary library(dir / "content", TestTypes());
   EXPECT_EQ(library.LoadError(), "content/templates/link.json: leads outside content/");
 }
 
@@ -217,7 +217,7 @@ TEST(ContentLibrary, AnAssetIsMadeFromTheTypeItIsWrittenAs) {
   std::filesystem::create_directories(dir / "content/assets");
   std::ofstream(dir / "content/assets/tones.json")
       << R"({"Tone": {"beep": {"Length": 3, "Level": 0.5}, "tick": {}}})";
-  ContentLibrary library(dir / "content");
+  ContentLibrary library(dir / "content", TestTypes());
   ASSERT_FALSE(library.LoadError()) << *library.LoadError();
   const Tone* beep = library.Asset<Tone>("beep");
   ASSERT_NE(beep, nullptr);
@@ -235,7 +235,7 @@ TEST(ContentLibrary, AComponentThatKeepsItsCheckLoads) {
   std::ofstream(dir / "content/scenes/Level.json") << R"({"objects": [
       {"name": "A"},
       {"name": "Squad", "components": [{"type": "Roster", "Members": ["A", null]}]}]})";
-  ContentLibrary library(dir / "content");
+  ContentLibrary library(dir / "content", TestTypes());
   ASSERT_FALSE(library.LoadError()) << *library.LoadError();
   TestWorld world;
   world.engine.SetSceneLoader(library.SceneLoader());
@@ -246,7 +246,8 @@ TEST(ContentLibrary, AComponentThatKeepsItsCheckLoads) {
 }
 
 TEST(ContentLibrary, AFailedLibraryHoldsNothing) {
-  ContentLibrary library(KELVARRA_SOURCE_DIR "/tests/fixtures/content/broken/dangling_reference");
+  ContentLibrary library(KELVARRA_SOURCE_DIR "/tests/fixtures/content/broken/dangling_reference",
+                         TestTypes());
   ASSERT_TRUE(library.LoadError());
   EXPECT_EQ(library.Template("tower"), nullptr);
   EXPECT_TRUE(library.TemplateNames().empty());
@@ -257,7 +258,7 @@ TEST(ContentLibrary, AFailedLibraryHoldsNothing) {
 }
 
 TEST(ContentLibrary, AMissingFolderIsAnError) {
-  ContentLibrary library(KELVARRA_SOURCE_DIR "/tests/fixtures/content/no_such_folder");
+  ContentLibrary library(KELVARRA_SOURCE_DIR "/tests/fixtures/content/no_such_folder", TestTypes());
   EXPECT_EQ(library.LoadError(), "content folder \"" KELVARRA_SOURCE_DIR
                                  "/tests/fixtures/content/no_such_folder\" is not a folder");
 }

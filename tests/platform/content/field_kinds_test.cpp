@@ -19,7 +19,7 @@ class FieldKindsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(library.LoadError()) << *library.LoadError();
-    const platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    const platform::TypeRegistry& registry = library.Types();
     outline.Add("A", {registry.Find("Counter")});
     outline.Add("Loud", {registry.Find("LoudCounter")});
     outline.Add("Plain", {});
@@ -31,7 +31,7 @@ class FieldKindsTest : public ::testing::Test {
     context.SetObjectPath("Thing");
     const Json object = {{field, Json::parse(text)}};
     std::vector<platform::FieldSetter> setters;
-    const platform::TypeInfo& gadget = *platform::TypeRegistry::Global().Find("Gadget");
+    const platform::TypeInfo& gadget = *library.Types().Find("Gadget");
     if (auto error = context.CompileFields(gadget, object, setters)) return *error;
     if (auto error = context.CheckObjects()) return *error;
     Gadget instance;
@@ -39,10 +39,10 @@ class FieldKindsTest : public ::testing::Test {
     for (const auto& setter : setters) {
       if (!setter.usesObjects) setter.assign(&instance, noObjects);
     }
-    return platform::DumpComponent(instance, &library).at(field).dump();
+    return platform::DumpComponent(instance, library).at(field).dump();
   }
 
-  platform::ContentLibrary library{kBasicContent};
+  platform::ContentLibrary library{kBasicContent, TestTypes()};
   platform::TreeOutline outline;
 };
 

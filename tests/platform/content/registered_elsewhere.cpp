@@ -1,5 +1,5 @@
-// A component registered in a static library that nothing else references: it is found only
-// because the library is linked whole.
+// A component registered in a static library of its own, linked plainly: its registration
+// function is pulled in by the list that calls it (TestTypes).
 
 #include "platform/content/type_registrar.h"
 #include "platform/core/behaviour.h"

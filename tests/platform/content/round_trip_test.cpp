@@ -95,24 +95,24 @@ void ExpectSameDump(const Json& expected, const Json& actual, const std::string&
 }
 
 TEST(RoundTrip, ADumpLoadsBackAsTheSameObjects) {
-  const platform::ContentLibrary library(kBasicContent);
+  const platform::ContentLibrary library(kBasicContent, TestTypes());
   ASSERT_FALSE(library.LoadError()) << *library.LoadError();
   TestWorld original;
   BuildGadgetTree(original.Scene(), library);
-  Json dump = platform::DumpScene(original.Scene(), &library);
+  Json dump = platform::DumpScene(original.Scene(), library);
   dump["name"] = "RoundTrip";
 
   TempDir dir;
   const std::filesystem::path root = dir / "content";
   std::filesystem::copy(kBasicContent, root, std::filesystem::copy_options::recursive);
   std::ofstream(root / "scenes/RoundTrip.json") << dump.dump(2);
-  const platform::ContentLibrary reloaded(root);
+  const platform::ContentLibrary reloaded(root, TestTypes());
   ASSERT_FALSE(reloaded.LoadError()) << *reloaded.LoadError();
   TestWorld loaded;
   loaded.engine.SetSceneLoader(reloaded.SceneLoader());
   ASSERT_EQ(loaded.engine.LoadScene("RoundTrip"), std::nullopt);
 
-  ExpectSameDump(dump, platform::DumpScene(loaded.Scene(), &reloaded));
+  ExpectSameDump(dump, platform::DumpScene(loaded.Scene(), reloaded));
 
   // The references lead to the new objects, and the bindings call them.
   platform::Scene& scene = loaded.Scene();
@@ -133,12 +133,13 @@ TEST(RoundTrip, ADumpLoadsBackAsTheSameObjects) {
 }
 
 TEST(RoundTrip, AssetsMadeByCodeAndUnregisteredComponentsAreShownAsSuch) {
+  const platform::ContentLibrary library(kBasicContent, TestTypes());
   TestWorld world;
   SceneObject& object = world.Create("Thing");
   const Stats unnamed;
   object.Add<Gadget>().Power = &unnamed;
   object.Add<platform::Behaviour>();
-  const Json dump = platform::DumpObject(object);
+  const Json dump = platform::DumpObject(object, library);
   EXPECT_EQ(dump["components"][0]["Power"], "<unnamed>");
   EXPECT_EQ(dump["components"][1], (Json{{"type", "platform::Behaviour"}}));
 }

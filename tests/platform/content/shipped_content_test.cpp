@@ -1,3 +1,4 @@
+#include "app/runtime/game_app.h"
 #include "game/board/platform.h"
 #include "game/board/save_system.h"
 #include "game/board/tower_manager.h"
@@ -21,7 +22,7 @@ namespace kelvarra::test {
 namespace {
 
 const platform::ContentLibrary& Shipped() {
-  static const platform::ContentLibrary library(KELVARRA_SOURCE_DIR "/content");
+  static const platform::ContentLibrary library(KELVARRA_SOURCE_DIR "/content", app::GameTypes());
   return library;
 }
 

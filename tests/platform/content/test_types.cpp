@@ -107,4 +107,23 @@ KELVARRA_REGISTER_TYPE(Gadget) {
   t.Field("Anchor", &Gadget::Anchor);
 }
 
+KELVARRA_DECLARE_REGISTRATION(Beacon);
+
+platform::TypeRegistry TestTypes() {
+  platform::TypeRegistry types;
+  KelvarraRegisterMood(types);
+  KelvarraRegisterStats(types);
+  KelvarraRegisterKey(types);
+  KelvarraRegisterLink(types);
+  KelvarraRegisterCurve(types);
+  KelvarraRegisterToneRecipe(types);
+  KelvarraRegisterTone(types);
+  KelvarraRegisterCounter(types);
+  KelvarraRegisterLoudCounter(types);
+  KelvarraRegisterRoster(types);
+  KelvarraRegisterGadget(types);
+  KelvarraRegisterBeacon(types);
+  return types;
+}
+
 }  // namespace kelvarra::test

@@ -2,6 +2,7 @@
 // Component and data types that exist only for the content tests, together covering every
 // field kind the registry knows. Registered in test_types.cpp.
 
+#include "platform/content/type_registry.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object_template.h"
@@ -19,6 +20,9 @@ namespace kelvarra::test {
 // The content folder most content tests read: these types in scenes, templates and assets.
 inline const std::filesystem::path kBasicContent =
     KELVARRA_SOURCE_DIR "/tests/fixtures/content/basic";
+
+// A registry of every type below and Beacon (registered_elsewhere.cpp).
+platform::TypeRegistry TestTypes();
 
 enum class Mood { kCalm = 0, kAngry = 2 };
 

@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace kelvarra::test {
 
@@ -106,18 +108,22 @@ TEST(FileIo, AtomicWriteKilledAtRandomMomentsNeverLeavesATornFile) {
   const std::string contentsB((1 << 20) + 4096, 'b');
   ASSERT_TRUE(platform::WriteFileAtomic(path, contentsA));
 
-  // Each child starts by writing the contents the file does not hold, then alternates.
-  auto startWriter = [&](bool writeB) {
+  // Each child starts by writing the contents the file does not hold, then alternates; it
+  // reports every write it finished with a byte on `finished`.
+  auto startWriter = [&](bool writeB, int finished) {
     const pid_t child = fork();
     if (child == 0) {
-      for (bool b = writeB;; b = !b)
+      for (bool b = writeB;; b = !b) {
         platform::WriteFileAtomic(path, b ? contentsB : contentsA);
+        if (write(finished, "w", 1) != 1) _exit(1);
+      }
     }
     return child;
   };
 
-  // Kills land anywhere from before the first write to well into the second, however fast the
-  // machine: the range is scaled by how long a child takes to start and finish one write.
+  // Kills land anywhere from before the first write to well into the second, however fast or
+  // loaded the machine: the range starts at twice what a fresh child takes for one write, grows
+  // after a kill that came before any write finished and shrinks after one that came after two.
   const auto started = std::chrono::steady_clock::now();
   const pid_t probe = fork();
   ASSERT_GE(probe, 0);
@@ -126,20 +132,39 @@ TEST(FileIo, AtomicWriteKilledAtRandomMomentsNeverLeavesATornFile) {
   ASSERT_EQ(waitpid(probe, &probeStatus, 0), probe);
   const auto oneWrite = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - started);
+  constexpr int64_t kLongestWindowMicroseconds = 2'000'000;
+  int64_t windowMicroseconds =
+      std::clamp<int64_t>(2 * oneWrite.count(), 1, kLongestWindowMicroseconds);
   std::mt19937 generator(2024);
-  std::uniform_int_distribution<int64_t> delayMicroseconds(0, 2 * oneWrite.count());
 
+  // A few hundred kills, and more while one of the two outcomes has not happened yet.
+  constexpr int kTrials = 300;
+  constexpr int kMostTrials = 1000;
   bool holdsB = false;
   int replaced = 0;
   int kept = 0;
-  for (int trial = 0; trial < 300; ++trial) {
-    const pid_t child = startWriter(!holdsB);
+  for (int trial = 0; trial < kTrials || ((replaced == 0 || kept == 0) && trial < kMostTrials);
+       ++trial) {
+    int finished[2];
+    ASSERT_EQ(pipe(finished), 0);
+    const pid_t child = startWriter(!holdsB, finished[1]);
     ASSERT_GE(child, 0);
-    usleep(static_cast<useconds_t>(delayMicroseconds(generator)));
+    close(finished[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        std::uniform_int_distribution<int64_t>(0, windowMicroseconds)(generator)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
+    int writesFinished = 0;
+    for (char byte; read(finished[0], &byte, 1) == 1;)
+      ++writesFinished;
+    close(finished[0]);
+    if (writesFinished == 0) {
+      windowMicroseconds = std::min(windowMicroseconds * 5 / 4 + 1, kLongestWindowMicroseconds);
+    } else if (writesFinished >= 2) {
+      windowMicroseconds = std::max<int64_t>(windowMicroseconds * 4 / 5, 1);
+    }
 
     const auto contents = platform::ReadFile(path);
     ASSERT_TRUE(contents.has_value()) << "trial " << trial;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <regex>
+#include <thread>
 
 namespace kelvarra::test {
 
@@ -543,9 +545,15 @@ TEST_F(PrefsStoreTest, FrameSurvivesTheProcessBeingKilled) {
 TEST_F(PrefsStoreTest, KilledAtRandomMomentsKeepsEveryFinishedFrameWhole) {
   const std::vector<std::string> keys = {"a", "b", "c", "d"};
   std::mt19937 generator(99);
-  std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
+  // Kills land from before the store is open to well into its frames, however loaded the
+  // machine: the range grows after a kill that came before the writer finished a frame, and
+  // shrinks back towards the shortest after one that came later.
+  constexpr int64_t kShortestWindowMicroseconds = 20'000;
+  constexpr int64_t kLongestWindowMicroseconds = 2'000'000;
+  int64_t windowMicroseconds = kShortestWindowMicroseconds;
   int32_t next = 1;
-  for (int trial = 0; trial < 40; ++trial) {
+  // Forty kills, and more while the writer has finished fewer frames than that.
+  for (int trial = 0; trial < 40 || (next <= 40 && trial < 400); ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     int finished[2];
     ASSERT_EQ(pipe(finished), 0);
@@ -562,7 +570,8 @@ TEST_F(PrefsStoreTest, KilledAtRandomMomentsKeepsEveryFinishedFrameWhole) {
       }
     }
     close(finished[1]);
-    usleep(static_cast<useconds_t>(delayMicroseconds(generator)));
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        std::uniform_int_distribution<int64_t>(0, windowMicroseconds)(generator)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -571,6 +580,9 @@ TEST_F(PrefsStoreTest, KilledAtRandomMomentsKeepsEveryFinishedFrameWhole) {
     for (int32_t frame; read(finished[0], &frame, sizeof frame) == sizeof frame;)
       lastFinished = frame;
     close(finished[0]);
+    windowMicroseconds = lastFinished == 0
+                             ? std::min(windowMicroseconds * 3 / 2, kLongestWindowMicroseconds)
+                             : std::max(windowMicroseconds * 4 / 5, kShortestWindowMicroseconds);
 
     platform::log::Capture capture;
     platform::PrefsStore store(dir.Path());

@@ -1,4 +1,4 @@
-#include "app/headless/buyer_bot.h"
+#include "app/headless/bot.h"
 
 #include "game/board/tower.h"
 #include "game/board/tower_manager.h"
@@ -7,10 +7,10 @@
 #include "game/flow/ui.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/storage/json.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/button.h"
 
+#include <algorithm>
 #include <map>
 
 namespace app {
@@ -26,7 +26,7 @@ platform::SceneObject* ButtonUnder(platform::SceneObject& panel) {
 }
 }  // namespace
 
-BuyerBot::BuyerBot(platform::Engine& engine, int levels, const std::optional<std::string>& report)
+Bot::Bot(platform::Engine& engine, int levels, const std::optional<std::string>& report)
     : engine_(engine), levels_(levels) {
   if (report) {
     reportWanted_ = true;
@@ -35,20 +35,21 @@ BuyerBot::BuyerBot(platform::Engine& engine, int levels, const std::optional<std
   }
 }
 
-void BuyerBot::BeginLevel() {
+void Bot::StartLevel() {
   platform::Scene& scene = engine_.ActiveScene();
   scene_ = &scene;
   const auto& prefs = engine_.Service<platform::PrefsStore>();
   level_ = prefs.GetInt(game::keys::kLevel, 1);
   startTime_ = engine_.GetClock().Time();
   ended_ = false;
+  BeginLevel();
 }
 
-void BuyerBot::AfterFrame() {
+void Bot::AfterFrame() {
   if (Done()) return;
   game::UI* ui = game::UI::instance.Get();
   if (!ui) return;
-  if (scene_ != &engine_.ActiveScene()) BeginLevel();
+  if (scene_ != &engine_.ActiveScene()) StartLevel();
   const double now = engine_.GetClock().Time();
 
   if (!ended_ && (ui->isVictory || ui->isFail)) {
@@ -59,6 +60,7 @@ void BuyerBot::AfterFrame() {
     return;
   }
   if (ended_) {
+    AfterEnd();
     if (Done() || now - endTime_ < kPanelPause) return;
     const auto& panel = ui->isVictory ? ui->VictoryCanvas : ui->FailCanvas;
     if (panel && panel->ActiveInHierarchy()) {
@@ -66,16 +68,23 @@ void BuyerBot::AfterFrame() {
     }
     return;
   }
-
-  const auto& prefs = engine_.Service<platform::PrefsStore>();
-  const game::TowerManager* manager = engine_.ActiveScene().Find<game::TowerManager>();
-  if (manager && ui->BuyTowerButton &&
-      prefs.GetInt(game::keys::kCoins, 0) >= manager->TowerSapawnCost) {
-    platform::PressButton(*ui->BuyTowerButton);
-  }
+  Play(*ui);
 }
 
-void BuyerBot::Report(bool won) {
+bool Bot::BuyIfAffordable(game::UI& ui) {
+  const auto& prefs = engine_.Service<platform::PrefsStore>();
+  const game::TowerManager* manager = engine_.ActiveScene().Find<game::TowerManager>();
+  if (!manager || !ui.BuyTowerButton ||
+      prefs.GetInt(game::keys::kCoins, 0) < manager->TowerSapawnCost) {
+    return false;
+  }
+  const bool anyFree = std::any_of(
+      manager->TowerPositions.begin(), manager->TowerPositions.end(),
+      [](const auto& position) { return position && game::TowerManager::IsFree(*position); });
+  return anyFree && platform::PressButton(*ui.BuyTowerButton);
+}
+
+void Bot::Report(bool won) {
   if (!report_.is_open()) return;
   const auto& prefs = engine_.Service<platform::PrefsStore>();
   std::map<int, int> towers;
@@ -96,6 +105,7 @@ void BuyerBot::Report(bool won) {
   for (const auto& [level, count] : towers)
     byLevel[std::to_string(level)] = count;
   line["towers"] = std::move(byLevel);
+  AddToReport(line);
   report_ << line.dump() << "\n";
   report_.flush();
 }

@@ -1,0 +1,257 @@
+#include "app/headless/merger_bot.h"
+
+#include "game/board/player_selection.h"
+#include "game/board/tower.h"
+#include "game/board/tower_manager.h"
+#include "game/flow/ui.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/hud_system.h"
+#include "platform/ui/hud_widget.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+// A tower is touched only once it has grown to its full size (its spawn animation takes a
+// second), so that its collider is where it is seen.
+constexpr double kGrownSeconds = 1.05;
+// Frames between the end of one gesture and the next look at the board.
+constexpr int kRestFrames = 3;
+// A drag's first move, enough to start the gesture while the finger is still on the tower.
+constexpr float kDragStartPixels = 14.0f;
+// Moves of a drag between the two towers.
+constexpr int kDragMoves = 8;
+// Heights on a tower's collider where a touch is tried, as a fraction from its bottom: the top
+// first, which the camera sees over the towers in front.
+constexpr float kAimFractions[] = {0.85f, 0.65f, 0.45f, 0.25f};
+
+const char* GestureName(MergerBot::Gesture gesture) {
+  switch (gesture) {
+    case MergerBot::Gesture::kTapTap:
+      return "tap-tap";
+    case MergerBot::Gesture::kDoubleTap:
+      return "double-tap";
+    case MergerBot::Gesture::kDrag:
+      return "drag";
+  }
+  return "?";
+}
+
+platform::Input& InputOf(platform::Engine& engine) {
+  return engine.Service<platform::Input>();
+}
+
+}  // namespace
+
+void MergerBot::BeginLevel() {
+  touches_.clear();
+  pending_.reset();
+  firstSeen_.clear();
+  merges_.clear();
+  mergesByGesture_.clear();
+}
+
+void MergerBot::AfterEnd() {
+  // A gesture cut short by the level's end lets go of the screen.
+  touches_.clear();
+  pending_.reset();
+  if (held_) {
+    InputOf(engine_).ReleasePrimary(*held_);
+    held_.reset();
+  }
+}
+
+void MergerBot::Play(game::UI& ui) {
+  if (FeedNextTouch()) return;
+  if (pending_) {
+    CheckMerge();
+    return;
+  }
+
+  platform::Scene& scene = engine_.ActiveScene();
+  const game::TowerManager* manager = scene.Find<game::TowerManager>();
+  if (!manager) return;
+  const double now = engine_.GetClock().Time();
+  std::map<int, std::vector<const game::Tower*>> ready;  // by level, in register order
+  for (const auto& entry : manager->Towers) {
+    const game::Tower* tower = entry.Get();
+    if (!tower || tower->Object().Destroying()) continue;
+    const double seen = firstSeen_.try_emplace(tower->Index, now).first->second;
+    if (now - seen >= kGrownSeconds && tower->NextTower) ready[tower->TowerLevel].push_back(tower);
+  }
+
+  if (BuyIfAffordable(ui)) return;
+
+  // A selection left by the player's earlier touches is finished first: by a tap on a partner,
+  // or, without one, by a second tap on the selected tower, which clears it.
+  const game::PlayerSelection* selection = scene.Find<game::PlayerSelection>();
+  if (const game::Tower* selected = selection ? selection->Tower1.Get() : nullptr) {
+    std::optional<platform::Vec2> partner;
+    for (const game::Tower* tower : ready[selected->TowerLevel]) {
+      if (tower != selected && (partner = ScreenPointOf(*tower))) break;
+    }
+    if (partner) {
+      pending_ = {Gesture::kTapTap, selected->TowerLevel, CountOnBoard(selected->TowerLevel),
+                  CountOnBoard(selected->TowerLevel + 1)};
+      Tap(*partner);
+    } else if (const auto self = ScreenPointOf(*selected)) {
+      Tap(*self);
+    }
+    return;
+  }
+
+  for (const auto& [level, towers] : ready) {
+    std::vector<std::pair<const game::Tower*, platform::Vec2>> seen;
+    for (const game::Tower* tower : towers) {
+      if (const auto point = ScreenPointOf(*tower)) seen.emplace_back(tower, *point);
+      if (seen.size() == 2) break;
+    }
+    if (seen.size() < 2) continue;
+    const Gesture gesture = static_cast<Gesture>(gestureTurn_++ % 3);
+    pending_ = {gesture, level, CountOnBoard(level), CountOnBoard(level + 1)};
+    PlanGesture(gesture, seen[0].second, seen[1].second);
+    FeedNextTouch();
+    return;
+  }
+}
+
+std::optional<platform::Vec2> MergerBot::ScreenPointOf(const game::Tower& tower) const {
+  platform::Scene& scene = engine_.ActiveScene();
+  const auto* settings = scene.FindSystem<platform::RenderSettings>();
+  const platform::Camera* camera = settings ? settings->MainCamera() : nullptr;
+  const platform::BoxCollider* box = tower.Object().Get<platform::BoxCollider>();
+  if (!camera || !box) return std::nullopt;
+  const platform::Input& input = InputOf(engine_);
+  const platform::Vec2 screen = input.ScreenSize();
+  const auto* hud = scene.FindSystem<platform::HudSystem>();
+  const auto& physics = scene.System<platform::PhysicsWorld>();
+  for (const float fraction : kAimFractions) {
+    const platform::Vec3 local =
+        box->centre + platform::Vec3(0.0f, box->size.y * (fraction - 0.5f), 0.0f);
+    const platform::Vec3 pixel =
+        camera->WorldToScreenPoint(tower.Object().TransformPoint(local), screen);
+    const platform::Vec2 point{pixel.x, pixel.y};
+    if (pixel.z <= 0.0f || point.x < 0.0f || point.y < 0.0f || point.x >= screen.x ||
+        point.y >= screen.y) {
+      continue;
+    }
+    if (const platform::HudWidget* over = hud ? hud->HitTest(point) : nullptr;
+        over && !over->LetsTouchReachBoard()) {
+      continue;
+    }
+    const auto hit = physics.Raycast(camera->ScreenPointToRay(point, screen),
+                                     std::numeric_limits<float>::infinity(),
+                                     platform::LayerBit(game::PlayerSelection::kCarriedLayer));
+    if (hit && hit->object == &tower.Object()) return point;
+  }
+  return std::nullopt;
+}
+
+void MergerBot::Tap(platform::Vec2 at) {
+  touches_.push_back({Touch::Kind::kPress, at});
+  touches_.push_back({Touch::Kind::kRelease, at});
+}
+
+void MergerBot::PlanGesture(Gesture gesture, platform::Vec2 a, platform::Vec2 b) {
+  switch (gesture) {
+    case Gesture::kTapTap:
+      Tap(a);
+      Tap(b);
+      break;
+    case Gesture::kDoubleTap:
+      Tap(a);
+      Tap(a);
+      break;
+    case Gesture::kDrag: {
+      touches_.push_back({Touch::Kind::kPress, a});
+      const platform::Vec2 toward =
+          glm::length(b - a) > 0.0f ? glm::normalize(b - a) : platform::Vec2(1.0f, 0.0f);
+      const platform::Vec2 start = a + toward * kDragStartPixels;
+      for (int i = 0; i <= kDragMoves; ++i) {
+        const float t = static_cast<float>(i) / kDragMoves;
+        touches_.push_back({Touch::Kind::kMove, start + (b - start) * t});
+      }
+      // One frame over the partner, so the drag sees it before the release.
+      touches_.push_back({Touch::Kind::kMove, b});
+      touches_.push_back({Touch::Kind::kRelease, b});
+      break;
+    }
+  }
+}
+
+bool MergerBot::FeedNextTouch() {
+  if (touches_.empty()) return false;
+  const Touch touch = touches_.front();
+  touches_.pop_front();
+  platform::Input& input = InputOf(engine_);
+  switch (touch.kind) {
+    case Touch::Kind::kPress:
+      input.PressPrimary(touch.at);
+      held_ = touch.at;
+      break;
+    case Touch::Kind::kMove:
+      input.MovePrimary(touch.at);
+      held_ = touch.at;
+      break;
+    case Touch::Kind::kRelease:
+      input.ReleasePrimary(touch.at);
+      held_.reset();
+      // The board settles in the frame that takes the release; the merge is checked after it.
+      for (int i = 0; i < kRestFrames && touches_.empty(); ++i)
+        touches_.push_back({Touch::Kind::kWait});
+      break;
+    case Touch::Kind::kWait:
+      break;
+  }
+  return true;
+}
+
+void MergerBot::CheckMerge() {
+  const PendingMerge merge = *pending_;
+  pending_.reset();
+  if (CountOnBoard(merge.level) == merge.countBefore - 2 &&
+      CountOnBoard(merge.level + 1) == merge.nextCountBefore + 1) {
+    ++merges_[merge.level];
+    ++mergesByGesture_[merge.gesture];
+  }
+}
+
+int MergerBot::CountOnBoard(int level) const {
+  int count = 0;
+  for (const game::Tower* tower : engine_.ActiveScene().FindAll<game::Tower>()) {
+    if (tower->TowerLevel == level && !tower->Object().Destroying()) ++count;
+  }
+  return count;
+}
+
+void MergerBot::AddToReport(platform::Json& line) const {
+  int total = 0;
+  platform::Json byLevel = platform::Json::object();
+  for (const auto& [level, count] : merges_) {
+    byLevel[std::to_string(level)] = count;
+    total += count;
+  }
+  line["merges"] = total;
+  line["mergesByLevel"] = std::move(byLevel);
+  platform::Json byGesture = platform::Json::object();
+  for (const auto& [gesture, count] : mergesByGesture_)
+    byGesture[GestureName(gesture)] = count;
+  line["mergesByGesture"] = std::move(byGesture);
+  int highest = 0;
+  for (const game::Tower* tower : engine_.ActiveScene().FindAll<game::Tower>())
+    highest = std::max(highest, tower->TowerLevel);
+  line["highestTower"] = highest;
+}
+
+}  // namespace app

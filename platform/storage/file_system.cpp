@@ -1,0 +1,39 @@
+#include "platform/storage/file_system.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  int Open(const char* path, int flags, mode_t mode) override { return ::open(path, flags, mode); }
+  ssize_t Write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
+  int Sync(int fd) override { return ::fsync(fd); }
+  int Close(int fd) override { return ::close(fd); }
+  int Rename(const char* from, const char* to) override { return ::rename(from, to); }
+  int Unlink(const char* path) override { return ::unlink(path); }
+};
+
+PosixFileSystem posixFileSystem;
+FileSystem* current = &posixFileSystem;
+
+}  // namespace
+
+FileSystem& CurrentFileSystem() {
+  return *current;
+}
+
+ScopedFileSystem::ScopedFileSystem(FileSystem& replacement) : previous_(current) {
+  current = &replacement;
+}
+
+ScopedFileSystem::~ScopedFileSystem() {
+  current = previous_;
+}
+
+}  // namespace platform

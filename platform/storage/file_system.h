@@ -1,0 +1,41 @@
+#pragma once
+// FileSystem: the system calls through which the file layer changes files. The file layer asks
+// for the current one once per operation; tests put a simulated disk in its place to stop a save
+// at any step and see what a crash or a power cut would leave.
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace platform {
+
+// Each call behaves as its POSIX namesake: -1 with errno set on failure.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual int Open(const char* path, int flags, mode_t mode) = 0;
+  virtual ssize_t Write(int fd, const void* data, size_t size) = 0;
+  // fsync: a file's data, or a directory's entries (opened with O_DIRECTORY), reach the disk.
+  virtual int Sync(int fd) = 0;
+  virtual int Close(int fd) = 0;
+  virtual int Rename(const char* from, const char* to) = 0;
+  virtual int Unlink(const char* path) = 0;
+};
+
+// The operating system's calls, unless a ScopedFileSystem stands in.
+FileSystem& CurrentFileSystem();
+
+// Replaces the file layer's system calls while it lives; for tests, on the one thread that uses
+// the file layer.
+class ScopedFileSystem {
+ public:
+  explicit ScopedFileSystem(FileSystem& replacement);
+  ~ScopedFileSystem();
+  ScopedFileSystem(const ScopedFileSystem&) = delete;
+  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+
+ private:
+  FileSystem* previous_;
+};
+
+}  // namespace platform

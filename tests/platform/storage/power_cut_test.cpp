@@ -1,0 +1,198 @@
+// Saves stopped at every step by a simulated power cut or kill: what is left must read as the old
+// state or the new one, whole, and a save reported as done must survive.
+
+#include "platform/core/log.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/file_system.h"
+#include "platform/storage/prefs_store.h"
+#include "tests/platform/storage/power_cut_file_system.h"
+#include "tests/platform/storage/power_cut_vfs.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace kelvarra::test {
+
+namespace {
+
+std::set<std::string> DirectoryNames(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A board file as the game writes it, before and after a tower was bought.
+const std::string kOldBoard = R"({"PlatformTower":[{"PlaceIndex":0,"Towerlevel":1}]})";
+const std::string kNewBoard =
+    R"({"PlatformTower":[{"PlaceIndex":0,"Towerlevel":2},{"PlaceIndex":3,"Towerlevel":1}]})";
+
+using Prefs = std::map<std::string, int32_t>;
+
+Prefs PrefsOf(const platform::PrefsStore& store) {
+  Prefs prefs;
+  for (const platform::PrefsEntry& entry : store.Entries())
+    prefs[entry.key] = entry.intValue;
+  return prefs;
+}
+
+// Enough keys that a transaction spans several pages of the database and its log.
+Prefs ProgressAtLevel(int level) {
+  Prefs prefs{{"Level", level}};
+  for (int i = 0; i < 400; ++i)
+    prefs["Tower" + std::to_string(i) + "Stars"] = level * 1000 + i;
+  return prefs;
+}
+
+}  // namespace
+
+TEST(PowerCut, BoardSaveLeavesTheOldBoardOrTheNewOneAtEveryStep) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;
+    // Left by an earlier save that was killed before its rename.
+    bool staleTemporary;
+  };
+  const Case cases[] = {
+      {"first save", std::nullopt, false},
+      {"replacing a save", kOldBoard, false},
+      {"replacing a save, a temporary left over", kOldBoard, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int steps = 0;
+    for (int cutAt = 1;; ++cutAt) {
+      SCOPED_TRACE("power cut at step " + std::to_string(cutAt));
+      TempDir dir;
+      const auto path = dir / "Save.txt";
+      if (c.before) std::ofstream(path, std::ios::binary) << *c.before;
+      if (c.staleTemporary) std::ofstream(dir / "Save.txt.tmp") << "{\"PlatformTower\":[{";
+
+      PowerCutFileSystem disk(dir.Path(), cutAt);
+      bool saved;
+      {
+        platform::ScopedFileSystem use(disk);
+        platform::log::Capture quiet;
+        saved = platform::WriteFileAtomic(path, kNewBoard);
+      }
+      disk.PowerOff();
+
+      // At most the one temporary is left; start-up clears it.
+      std::set<std::string> allowed = {"Save.txt", "Save.txt.tmp"};
+      for (const std::string& name : DirectoryNames(dir.Path()))
+        EXPECT_TRUE(allowed.contains(name)) << name;
+      platform::RemoveStaleTemporaryFiles(dir.Path());
+      const std::optional<std::string> after =
+          platform::FileExists(path) ? platform::ReadFile(path) : std::nullopt;
+      if (saved) {
+        EXPECT_EQ(after, kNewBoard) << "a save reported as done was lost";
+      } else {
+        EXPECT_TRUE(after == c.before || after == kNewBoard)
+            << "torn or lost: " << after.value_or("<missing>");
+      }
+      if (!disk.WasCut()) {
+        steps = disk.Steps();
+        break;
+      }
+    }
+    // Creation, write, sync, rename and the directory's sync were each cut.
+    EXPECT_EQ(steps, 5);
+  }
+}
+
+// A process killed at any step of a save leaves the old or new file whole, and never more than the
+// one temporary however many saves were killed.
+TEST(PowerCut, KilledSavesLeaveAtMostOneTemporary) {
+  TempDir dir;
+  const auto path = dir / "Save.txt";
+  ASSERT_TRUE(platform::WriteFileAtomic(path, kOldBoard));
+  for (int killAt = 1; killAt <= 5; ++killAt) {
+    SCOPED_TRACE("killed at step " + std::to_string(killAt));
+    PowerCutFileSystem disk(dir.Path(), killAt);
+    {
+      platform::ScopedFileSystem use(disk);
+      platform::log::Capture quiet;
+      platform::WriteFileAtomic(path, killAt % 2 ? kNewBoard : kOldBoard);
+    }
+    const auto contents = platform::ReadFile(path);
+    EXPECT_TRUE(contents == kOldBoard || contents == kNewBoard) << contents.value_or("<missing>");
+    EXPECT_LE(DirectoryNames(dir.Path()).size(), 2u)
+        << testing::PrintToString(DirectoryNames(dir.Path()));
+  }
+}
+
+// The store's writes at the end of a frame, on pause and on quit, cut at every write, truncation,
+// sync and deletion SQLite makes: the next start reads the old progress or the new, never a mix,
+// and never a damaged file. A write synced to disk (pause, quit) survives the cut.
+TEST(PowerCut, PrefsFlushesLeaveTheOldProgressOrTheNewOneAtEveryStep) {
+  using Store = platform::PrefsStore;
+  struct Case {
+    const char* name;
+    // Saves the new progress; returns once the save is meant to survive a power cut.
+    std::function<void(Store&)> save;
+  };
+  const Case cases[] = {
+      {"pause", [](Store& store) { store.OnAppPause(true); }},
+      {"frame, then quit",
+       [](Store& store) {
+         store.OnFrameEnd();
+         store.OnAppQuit();
+       }},
+  };
+  const Prefs before = ProgressAtLevel(3);
+  const Prefs after = ProgressAtLevel(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int steps = 0;
+    for (int cutAt = 1;; ++cutAt) {
+      SCOPED_TRACE("power cut at step " + std::to_string(cutAt));
+      TempDir dir;
+      {
+        Store store(dir.Path());
+        for (const auto& [key, value] : before)
+          store.SetInt(key, value);
+      }
+
+      bool durable = false;
+      bool cut;
+      {
+        platform::log::Capture quiet;
+        PowerCutVfs disk(cutAt);
+        {
+          Store store(dir.Path());
+          for (const auto& [key, value] : after)
+            store.SetInt(key, value);
+          c.save(store);
+          durable = !disk.WasCut();
+        }
+        disk.PowerOff();
+        cut = disk.WasCut();
+        steps = disk.Steps();
+      }
+
+      platform::log::Capture restart;
+      const Store store(dir.Path());
+      const Prefs read = PrefsOf(store);
+      if (durable) {
+        EXPECT_EQ(read, after) << "a synced save was lost";
+      } else {
+        EXPECT_TRUE(read == before || read == after)
+            << read.size() << " keys, Level " << (read.contains("Level") ? read.at("Level") : -1);
+      }
+      EXPECT_FALSE(restart.Contains("damaged")) << testing::PrintToString(restart.Lines());
+      if (!cut) break;
+    }
+    // At least the log's pages, its sync, the copy into the database and that file's sync.
+    EXPECT_GT(steps, 4);
+    std::printf("%s: %d steps walked\n", c.name, steps);
+  }
+}
+
+}  // namespace kelvarra::test
