@@ -3,11 +3,13 @@
 // property, and a quiet log.
 
 #include "platform/core/log.h"
+#include "platform/storage/file_io.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,16 @@ inline void Check(bool holds, std::string_view what) {
 
 inline std::string AsText(const uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// Whether a file directly in `directory` holds exactly `bytes`: a player's file, good or bad,
+// must survive somewhere (in place, as the previous version, or kept aside).
+inline bool SomeFileHolds(const std::filesystem::path& directory, std::string_view bytes) {
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (!entry.is_regular_file()) continue;
+    if (const auto text = platform::ReadFile(entry.path()); text && *text == bytes) return true;
+  }
+  return false;
 }
 
 // Bad input is what the targets feed in, so its warnings would only bury the fuzzer's output.
