@@ -48,12 +48,6 @@ ContentCopy& Copy() {
 }  // namespace
 }  // namespace kelvarra::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kelvarra::fuzz::SilenceLog();
-  kelvarra::fuzz::Copy();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kelvarra::fuzz;
   const std::string input = AsText(data, size);

@@ -44,13 +44,6 @@ TEST_P(Replay, RunsThroughTheTarget) {
   ASSERT_TRUE(stream) << GetParam();
   const std::string bytes((std::istreambuf_iterator<char>(stream)),
                           std::istreambuf_iterator<char>());
-  static const bool initialised = [] {
-    int argc = 0;
-    char** argv = nullptr;
-    LLVMFuzzerInitialize(&argc, &argv);
-    return true;
-  }();
-  (void)initialised;
   EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
             0);
 }

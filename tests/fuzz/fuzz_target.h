@@ -1,5 +1,5 @@
 #pragma once
-// What every fuzz target shares: its entry points, the check that stops a run on a broken
+// What every fuzz target shares: its entry point, the check that stops a run on a broken
 // property, and a quiet log.
 
 #include "platform/core/log.h"
@@ -13,8 +13,7 @@
 #include <string>
 #include <string_view>
 
-// libFuzzer calls these; the corpus replay test calls them too, without libFuzzer.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+// libFuzzer calls this for every input; the corpus replay test calls it too, without libFuzzer.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace kelvarra::fuzz {
@@ -40,9 +39,11 @@ inline bool SomeFileHolds(const std::filesystem::path& directory, std::string_vi
   return false;
 }
 
-// Bad input is what the targets feed in, so its warnings would only bury the fuzzer's output.
-inline void SilenceLog() {
+// Bad input is what the targets feed in, so its warnings would only bury the fuzzer's output:
+// the log is off from the start of every program that includes this.
+inline const bool kLogSilenced = [] {
   spdlog::set_level(spdlog::level::off);
-}
+  return true;
+}();
 
 }  // namespace kelvarra::fuzz

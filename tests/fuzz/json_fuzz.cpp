@@ -47,11 +47,6 @@ void CheckNumbers(const platform::Json& value) {
 }  // namespace
 }  // namespace kelvarra::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kelvarra::fuzz::SilenceLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kelvarra::fuzz;
   const std::string text = AsText(data, size);

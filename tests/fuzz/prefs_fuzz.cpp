@@ -38,12 +38,6 @@ const std::string& GoodDatabase() {
 }  // namespace
 }  // namespace kelvarra::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kelvarra::fuzz::SilenceLog();
-  kelvarra::fuzz::GoodDatabase();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kelvarra::fuzz;
   if (size == 0) return 0;

@@ -33,11 +33,6 @@ std::vector<int> ExpectedLevels(const std::string& text) {
 }  // namespace
 }  // namespace kelvarra::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kelvarra::fuzz::SilenceLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kelvarra::fuzz;
   const std::string input = AsText(data, size);

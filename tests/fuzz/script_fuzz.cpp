@@ -6,11 +6,6 @@
 
 #include <algorithm>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kelvarra::fuzz::SilenceLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using kelvarra::fuzz::Check;
   const std::string text = kelvarra::fuzz::AsText(data, size);

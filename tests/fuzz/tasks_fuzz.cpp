@@ -9,11 +9,6 @@
 
 #include <fstream>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kelvarra::fuzz::SilenceLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kelvarra::fuzz;
   using game::TaskType;
