@@ -8,18 +8,12 @@
 #include "tests/support/temp_dir.h"
 
 #include <fstream>
-#include <iterator>
 #include <map>
 
 namespace kelvarra::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream stream(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-}
 
 void WriteText(const fs::path& path, std::string_view text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), text.size());
@@ -30,8 +24,9 @@ struct ContentCopy {
   ContentCopy() {
     fs::copy(fs::path(KELVARRA_SOURCE_DIR) / "content", root, fs::copy_options::recursive);
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-      if (entry.is_regular_file())
-        originals[entry.path().lexically_relative(root).generic_string()] = ReadText(entry.path());
+      if (!entry.is_regular_file()) continue;
+      originals[entry.path().lexically_relative(root).generic_string()] =
+          platform::ReadFile(entry.path()).value();
     }
   }
 

@@ -4,12 +4,14 @@
 
 #include "platform/core/log.h"
 #include "platform/storage/file_io.h"
+#include "platform/storage/json_record.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,19 @@ inline bool SomeFileHolds(const std::filesystem::path& directory, std::string_vi
     if (const auto text = platform::ReadFile(entry.path()); text && *text == bytes) return true;
   }
   return false;
+}
+
+// The record a save left in `path`: the file must exist, read back, and be what writing that
+// record gives, byte for byte (the file's own format).
+template <platform::JsonRecord T>
+T ReadSavedRecord(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  const std::optional<std::string> saved = platform::ReadFile(path);
+  Check(saved.has_value(), "the save left no " + name);
+  T read;
+  Check(!platform::FromJson(*saved, read), name + " as saved does not read back");
+  Check(platform::ToJson(read) == *saved, name + " as saved is not in its format");
+  return read;
 }
 
 // Bad input is what the targets feed in, so its warnings would only bury the fuzzer's output:

@@ -8,7 +8,6 @@
 #include "tests/support/temp_dir.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace kelvarra::fuzz {
 namespace {
@@ -29,8 +28,7 @@ const std::string& GoodDatabase() {
       store.SetFloat("Volume", 0.5f);
       store.OnAppQuit();
     }
-    std::ifstream stream(dir / platform::PrefsStore::kFileName, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    return platform::ReadFile(dir / platform::PrefsStore::kFileName).value();
   }();
   return bytes;
 }

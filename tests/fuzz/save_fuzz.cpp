@@ -3,7 +3,6 @@
 // board it shows, in the board format byte for byte, and the player's file survives beside it.
 
 #include "game/board/board_file.h"
-#include "platform/storage/file_io.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/game/board_fixture.h"
 
@@ -46,11 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(levels == ExpectedLevels(input), "the board restored differs from what Save.txt lists");
   world.engine.AppQuit();
 
-  const auto saved = platform::ReadFile(path);
-  Check(saved.has_value(), "the save at quit left no Save.txt");
-  game::PlatformsData read;
-  Check(!platform::FromJson(*saved, read), "Save.txt written at quit does not read back");
-  Check(platform::ToJson(read) == *saved, "Save.txt written at quit is not in the board format");
+  const auto read = ReadSavedRecord<game::PlatformsData>(path);
   Check(read.PlatformTower.size() == kPlatforms, "Save.txt does not list every platform");
   for (int i = 0; i < kPlatforms; ++i) {
     const game::Place& place = read.PlatformTower[i];

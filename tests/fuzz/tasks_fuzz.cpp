@@ -3,7 +3,6 @@
 // one; the save at quit writes the rows as shown, in the task file's format byte for byte.
 
 #include "game/meta/tasks_file.h"
-#include "platform/storage/file_io.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/game/meta/meta_fixture.h"
 
@@ -33,17 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   world.Step();
   world.engine.AppQuit();
 
-  const auto saved = platform::ReadFile(path);
-  Check(saved.has_value(), "the save at quit left no SaveTasks.txt");
-  game::TasksDATA read;
-  Check(!platform::FromJson(*saved, read), "SaveTasks.txt written at quit does not read back");
-  Check(platform::ToJson(read) == *saved, "SaveTasks.txt written at quit is not in its format");
+  const auto read = ReadSavedRecord<game::TasksDATA>(path);
   Check(read.tasks.size() == list.rows.size(), "SaveTasks.txt does not list every row");
   for (size_t i = 0; i < list.rows.size(); ++i) {
     const game::Task& row = *list.rows[i];
     const game::TaskDATA& record = read.tasks[i];
     Check(record.taskType == static_cast<int32_t>(row.taskType) &&
-              record.Progres == row.GetProgress() && record.ValueToDoneTask == row.ValueToDoneTask &&
+              record.Progres == row.GetProgress() &&
+              record.ValueToDoneTask == row.ValueToDoneTask &&
               record.RewardValue == row.RewardValue && record.ClaimReward == row.ClaimShown(),
           "SaveTasks.txt differs from the rows it was written from");
   }
