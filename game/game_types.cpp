@@ -42,6 +42,17 @@ KELVARRA_DECLARE_REGISTRATION(EnemySpawner);
 KELVARRA_DECLARE_REGISTRATION(Enemy);
 KELVARRA_DECLARE_REGISTRATION(Fail);
 KELVARRA_DECLARE_REGISTRATION(BulletPool);
+KELVARRA_DECLARE_REGISTRATION(Tutorial);
+KELVARRA_DECLARE_REGISTRATION(SpawnEnemy);
+KELVARRA_DECLARE_REGISTRATION(BonusCoins);
+KELVARRA_DECLARE_REGISTRATION(UI_RandomForce);
+KELVARRA_DECLARE_REGISTRATION(DragHint);
+KELVARRA_DECLARE_REGISTRATION(TowersOwned);
+KELVARRA_DECLARE_REGISTRATION(CameraBillboard);
+KELVARRA_DECLARE_REGISTRATION(RotateObject);
+KELVARRA_DECLARE_REGISTRATION(Player);
+KELVARRA_DECLARE_REGISTRATION(_GA_);
+KELVARRA_DECLARE_REGISTRATION(_TJ_);
 
 void RegisterGameTypes(platform::TypeRegistry& types) {
   KelvarraRegisterSoundPlayer(types);
@@ -81,6 +92,17 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   KelvarraRegisterEnemy(types);
   KelvarraRegisterFail(types);
   KelvarraRegisterBulletPool(types);
+  KelvarraRegisterTutorial(types);
+  KelvarraRegisterSpawnEnemy(types);
+  KelvarraRegisterBonusCoins(types);
+  KelvarraRegisterUI_RandomForce(types);
+  KelvarraRegisterDragHint(types);
+  KelvarraRegisterTowersOwned(types);
+  KelvarraRegisterCameraBillboard(types);
+  KelvarraRegisterRotateObject(types);
+  KelvarraRegisterPlayer(types);
+  KelvarraRegister_GA_(types);
+  KelvarraRegister_TJ_(types);
 }
 
 }  // namespace game

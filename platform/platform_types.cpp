@@ -30,7 +30,6 @@ KELVARRA_DECLARE_REGISTRATION(MeshRenderer);
 KELVARRA_DECLARE_REGISTRATION(Light);
 KELVARRA_DECLARE_REGISTRATION(Camera);
 KELVARRA_DECLARE_REGISTRATION(CameraShake);
-KELVARRA_DECLARE_REGISTRATION(Billboard);
 KELVARRA_DECLARE_REGISTRATION(AnimKey);
 KELVARRA_DECLARE_REGISTRATION(AnimCurve);
 KELVARRA_DECLARE_REGISTRATION(Animator);
@@ -66,7 +65,6 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   KelvarraRegisterLight(types);
   KelvarraRegisterCamera(types);
   KelvarraRegisterCameraShake(types);
-  KelvarraRegisterBillboard(types);
   // anim
   KelvarraRegisterAnimKey(types);
   KelvarraRegisterAnimCurve(types);

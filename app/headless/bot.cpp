@@ -19,9 +19,15 @@ namespace {
 // Seconds of game time the bot looks at an end panel before pressing its button.
 constexpr double kPanelPause = 1.0;
 
-// The first shown, interactable button on or under `panel`.
+// The first shown, interactable button on or under `panel`, depth first: on the victory panel
+// the bonus offer's take button, and once that has hidden the offer the button that goes on.
 platform::SceneObject* ButtonUnder(platform::SceneObject& panel) {
-  if (platform::Button* button = panel.GetInChildren<platform::Button>()) return &button->Object();
+  if (!panel.ActiveInHierarchy()) return nullptr;
+  const platform::Button* button = panel.Get<platform::Button>();
+  if (button && button->interactable) return &panel;
+  for (platform::SceneObject* child : panel.Children()) {
+    if (platform::SceneObject* found = ButtonUnder(*child)) return found;
+  }
   return nullptr;
 }
 }  // namespace

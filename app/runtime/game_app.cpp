@@ -4,7 +4,6 @@
 #include "game/game_types.h"
 #include "platform/platform_types.h"
 #include "platform/render/render_settings.h"
-#include "platform/services/analytics.h"
 #include "platform/storage/data_dir.h"
 
 namespace app {
@@ -34,7 +33,6 @@ std::variant<std::unique_ptr<GameApp>, std::string> GameApp::Create(const GameOp
   platform::Engine& engine = *app->engine_;
   AddEngineServices(engine, app->dataDir_);
   engine.SetSceneLoader(app->content_->SceneLoader());
-  engine.Service<platform::Analytics>().Initialise();
 
   std::string scene = options.scene;
   if (scene.empty()) {

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace kelvarra::test {
 namespace {
@@ -58,11 +59,14 @@ TEST(ShippedContent, EverySceneAndTemplateLoads) {
 TEST(ShippedContent, LevelScenesHoldControllerBoardAndLayouts) {
   const platform::ContentLibrary& library = Shipped();
   ASSERT_FALSE(library.LoadError()) << *library.LoadError();
+  // The tutorial's purchases go to two of the board's platforms only, side by side.
   const struct {
     const char* scene;
     bool tutorial;
-    size_t layouts;  // at least
-  } cases[] = {{"Kelvarra", false, 3}, {"KelvarraTutorial", true, 0}};
+    std::vector<size_t> positions;  // indices into the saver's platforms
+    size_t layouts;                 // at least
+  } cases[] = {{"Kelvarra", false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 3},
+               {"KelvarraTutorial", true, {5, 6}, 0}};
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -79,10 +83,11 @@ TEST(ShippedContent, LevelScenesHoldControllerBoardAndLayouts) {
     auto* saver = world.Scene().Find<game::SaveSystem>();
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(saver, nullptr);
-    ASSERT_EQ(manager->TowerPositions.size(), 12u);
+    ASSERT_EQ(manager->TowerPositions.size(), c.positions.size());
     ASSERT_EQ(saver->platforms.size(), 12u);
-    for (size_t i = 0; i < 12; ++i)
-      EXPECT_EQ(&saver->platforms[i]->Object(), manager->TowerPositions[i].Get()) << i;
+    for (size_t i = 0; i < c.positions.size(); ++i) {
+      EXPECT_EQ(manager->TowerPositions[i].Get(), &saver->platforms[c.positions[i]]->Object()) << i;
+    }
     EXPECT_EQ(manager->TowerTemplates.size(), 10u);
 
     if (c.layouts == 0) continue;
