@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +39,9 @@ std::vector<std::string> ReplayFiles() {
 class Replay : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Replay, RunsThroughTheTarget) {
-  std::ifstream stream(kFuzzDir / GetParam(), std::ios::binary);
-  ASSERT_TRUE(stream) << GetParam();
-  const std::string bytes((std::istreambuf_iterator<char>(stream)),
-                          std::istreambuf_iterator<char>());
-  EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+  const std::optional<std::string> bytes = platform::ReadFile(kFuzzDir / GetParam());
+  ASSERT_TRUE(bytes) << GetParam();
+  EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
             0);
 }
 
