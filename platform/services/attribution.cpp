@@ -3,8 +3,7 @@
 #include "platform/core/fnv1a.h"
 #include "platform/core/log.h"
 #include "platform/services/unix_time.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/storage/json.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -33,8 +32,8 @@ std::optional<AttributionKey> KeyFromSettings(const std::filesystem::path& path)
   }
   // The parser's own messages quote the text around the error, which may be the key itself,
   // so only the file and the kind of problem are reported.
-  const auto settings = nlohmann::json::parse(text, nullptr, false, true);
-  if (settings.is_discarded()) {
+  Json settings;
+  if (ParseJson(text, settings, true)) {
     log::Warn("{}: not valid JSON; attribution key ignored", path.string());
     return std::nullopt;
   }
