@@ -63,7 +63,7 @@ TEST(GameSpeed, TheEndOfALevelPutsItBackToOneAndTheNextSceneTakesTheStoredSpeed)
     EXPECT_EQ(Label(game), "\u00d71");
     EXPECT_EQ(StoredSpeed(game), 1);
   }
-  for (const auto [stored, expected] :
+  for (const auto& [stored, expected] :
        {std::pair{4, 4}, std::pair{2, 2}, std::pair{3, 1}, std::pair{-4, 1}}) {
     SCOPED_TRACE(stored);
     ShippedGame game;

@@ -51,7 +51,7 @@ TEST(LandscapeLayout, GroundAndSkyReachTheEdgesOfA1280x720Window) {
     EXPECT_TRUE(at(1, 1).Near(sky));
     EXPECT_TRUE(at(width - 2, 1).Near(sky));
     // The ground under the side columns, high and low, and along the bottom edge.
-    for (const auto [x, y] :
+    for (const auto& [x, y] :
          {std::pair{1, 120}, std::pair{width - 2, 120}, std::pair{1, 360},
           std::pair{width - 2, 360}, std::pair{1, height - 2}, std::pair{width - 2, height - 2}}) {
       SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
