@@ -30,8 +30,13 @@ struct BulletBridge {
   // `transform` (a copy: it may be the old object's), keeping a body's velocity; the old object
   // leaves the world first.
   void Rebuild(ColliderEntry& entry, const ScaledShape& shape, btTransform transform);
-  // Puts the kinematic object an entry kept back in, at `transform`, with its trigger flag of now.
-  void Readd(ColliderEntry& entry, const btTransform& transform);
+  // Takes a kinematic object out of play while it stays in the world with its broadphase entry:
+  // it loses its pairs and pairs with nothing until enabled, so that a collider going in and out
+  // of the world (a pooled projectile) allocates nothing.
+  void Disable(ColliderEntry& entry);
+  // Puts a disabled kinematic object back in play at `transform`, with its trigger flag of now,
+  // its bounds in the broadphase refreshed.
+  void Enable(ColliderEntry& entry, const btTransform& transform);
   void Remove(ColliderEntry& entry) { world.removeCollisionObject(entry.object.get()); }
 
   // The gap up to which a touching pair of the two stays touching, as for Bullet's contact points.

@@ -56,6 +56,7 @@ ColliderEntry& ColliderEntries::Create(Collider& collider) {
   }
   ColliderEntry& entry = *entries_.back();
   entry.collider = &collider;
+  entry.inWorld = true;
   entry.trigger = collider.isTrigger;
   entry.sweeps = false;
   entry.given = false;
@@ -63,10 +64,9 @@ ColliderEntry& ColliderEntries::Create(Collider& collider) {
   const ScaledShape shape = ScaleShape(collider, object.LossyScale());
   const btTransform transform = PlaceShape(object, shape);
   if (entry.object && shape == entry.shape) {
-    // The kinematic object it had goes back in as it was made.
-    bullet_.Readd(entry, transform);
+    // The kinematic object it kept, disabled in Bullet's world, comes back into play.
+    bullet_.Enable(entry, transform);
   } else {
-    entry.object.reset();
     Rebuild(entry, shape, transform);
   }
   entry.stepStart = transform;
@@ -75,11 +75,14 @@ ColliderEntry& ColliderEntries::Create(Collider& collider) {
 
 void ColliderEntries::Destroy(ColliderEntry& entry) {
   boxPairs_.Drop(entry);
-  bullet_.Remove(entry);
+  entry.inWorld = false;
   if (entry.body) {
+    bullet_.Remove(entry);
     entry.body->bound_ = nullptr;
     entry.body = nullptr;
     entry.object.reset();  // a body's object is not kept
+  } else {
+    bullet_.Disable(entry);
   }
   entry.collider->spare_ = &entry;
   MoveEntry(entries_, spares_, entry.index);
@@ -89,6 +92,7 @@ void ColliderEntries::Forget(Collider& collider) {
   ColliderEntry* spare = collider.spare_;
   if (!spare) return;
   collider.spare_ = nullptr;
+  if (spare->object) bullet_.Remove(*spare);
   const size_t index = spare->index;
   std::swap(spares_[index], spares_.back());
   spares_[index]->index = index;
@@ -104,6 +108,9 @@ void ColliderEntries::Rebuild(ColliderEntry& entry, const ScaledShape& shape,
 void ColliderEntries::RemoveAll() {
   for (auto& entry : entries_)
     bullet_.Remove(*entry);
+  for (auto& spare : spares_) {
+    if (spare->object) bullet_.Remove(*spare);
+  }
 }
 
 void ColliderEntries::Sync() {

@@ -54,6 +54,9 @@ struct ScaledShape {
 struct ColliderEntry {
   Collider* collider = nullptr;
   size_t index = 0;  // in the world's entries, or in its spares while out of the world
+  // A spare's kinematic object stays in Bullet's world, disabled: it pairs with nothing and
+  // queries pass it by.
+  bool inWorld = false;
   ScaledShape shape;
   std::unique_ptr<btConvexShape> btShape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody while a body moves it
@@ -117,11 +120,12 @@ inline btTransform PlaceShape(const SceneObject& object, const ScaledShape& shap
   return btTransform(ToBt(rotation), ToBt(object.Position() + rotation * shape.offset));
 }
 
-// Gathers the entries whose bounds in the broadphase overlap a box.
+// Gathers the entries in the world whose bounds in the broadphase overlap a box.
 struct CandidateCallback : btBroadphaseAabbCallback {
   explicit CandidateCallback(std::vector<ColliderEntry*>& found) : found(found) {}
   bool process(const btBroadphaseProxy* proxy) override {
-    if (ColliderEntry* entry = EntryOf(proxy)) found.push_back(entry);
+    ColliderEntry* entry = EntryOf(proxy);
+    if (entry && entry->inWorld) found.push_back(entry);
     return true;
   }
   std::vector<ColliderEntry*>& found;
