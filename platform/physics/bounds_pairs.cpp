@@ -16,12 +16,35 @@ uint32_t OrderedBits(float value) {
 
 }  // namespace
 
-void BoundsPairs::Add(Vec3 low, Vec3 high, uint32_t group, uint32_t mask, uint32_t id,
-                      bool passive) {
+void BoundsPairs::Add(Vec3 low, Vec3 high, Filter filter, uint32_t id, uint32_t apart) {
   for (int axis = 0; axis < 3; ++axis) {
     if (std::isnan(low[axis]) || std::isnan(high[axis])) return;
   }
-  boxes_.push_back(Box{{low.x, low.y, low.z}, {high.x, high.y, high.z}, group, mask, id, passive});
+  boxes_.push_back(Box{{low.x, low.y, low.z}, {high.x, high.y, high.z}, filter, id, ListOf(apart)});
+}
+
+uint32_t BoundsPairs::ListOf(uint32_t apart) {
+  for (size_t i = 0; i < lists_.size(); ++i) {
+    if (lists_[i].apart == apart) return uint32_t(i);
+  }
+  lists_.emplace_back().apart = apart;
+  return uint32_t(lists_.size() - 1);
+}
+
+void BoundsPairs::Sorted::Clear() {
+  low.clear();
+  high.clear();
+  across.clear();
+  filters.clear();
+  ids.clear();
+}
+
+void BoundsPairs::Sorted::Push(const Box& box, int axis, int u, int v) {
+  low.push_back(box.low[axis]);
+  high.push_back(box.high[axis]);
+  across.push_back(Across{box.low[u], box.high[u], box.low[v], box.high[v]});
+  filters.push_back(box.filter);
+  ids.push_back(box.id);
 }
 
 void BoundsPairs::Sort() {
@@ -45,36 +68,20 @@ void BoundsPairs::Sort() {
       axis = a;
     }
   }
-  Fill(active_, false, axis);
-  Fill(passive_, true, axis);
-}
-
-void BoundsPairs::Fill(Sorted& sorted, bool passive, int axis) {
   const int u = (axis + 1) % 3;
   const int v = (axis + 2) % 3;
-  // Sorted as integers: the low end's ordered bits above the box's place.
-  keys_.clear();
-  for (size_t i = 0; i < boxes_.size(); ++i) {
-    if (boxes_[i].passive == passive)
-      keys_.push_back(uint64_t(OrderedBits(boxes_[i].low[axis])) << 32 | uint64_t(i));
-  }
-  std::sort(keys_.begin(), keys_.end());
 
-  const size_t count = keys_.size();
-  sorted.low.resize(count);
-  sorted.high.resize(count);
-  sorted.across.resize(count);
-  sorted.groups.resize(count);
-  sorted.masks.resize(count);
-  sorted.ids.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    const Box& box = boxes_[uint32_t(keys_[i])];
-    sorted.low[i] = box.low[axis];
-    sorted.high[i] = box.high[axis];
-    sorted.across[i] = Across{box.low[u], box.high[u], box.low[v], box.high[v]};
-    sorted.groups[i] = box.group;
-    sorted.masks[i] = box.mask;
-    sorted.ids[i] = box.id;
+  // Sorted as integers, the low end's ordered bits above the box's place; dealt out in that order,
+  // each list is sorted too.
+  keys_.clear();
+  for (size_t i = 0; i < boxes_.size(); ++i)
+    keys_.push_back(uint64_t(OrderedBits(boxes_[i].low[axis])) << 32 | uint64_t(i));
+  std::sort(keys_.begin(), keys_.end());
+  for (Sorted& list : lists_)
+    list.Clear();
+  for (const uint64_t key : keys_) {
+    const Box& box = boxes_[uint32_t(key)];
+    lists_[box.list].Push(box, axis, u, v);
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // BoundsPairs: the pairs of axis-aligned boxes that overlap, found by sorting the boxes along the
 // axis on which their centres spread most and sweeping that axis. Each box carries a group and a
-// mask; a pair is kept when each box's group is in the other's mask. A passive box never pairs
-// with another passive box (scenery that only moving boxes may touch), and the sweep does not
-// even meet two of them. Boxes that only touch count as overlapping; a box with a coordinate that
-// is not a number overlaps nothing. The order of the pairs found is unspecified.
+// mask, and a layer bit and a layer mask; a pair is kept when each box's group is in the other's
+// mask and each box's layer bit in the other's layer mask. Boxes may be kept apart: those of one
+// apart class (scenery that only moving boxes may touch, shots that never meet each other) never
+// pair with one another, and the sweep does not even meet two of them. Boxes that only touch count
+// as overlapping; a box with a coordinate that is not a number overlaps nothing. The order of the
+// pairs found is unspecified.
 
 #include "platform/core/math.h"
 
@@ -15,13 +17,24 @@ namespace platform {
 
 class BoundsPairs {
  public:
+  // What a box's pairs are tested against.
+  struct Filter {
+    uint32_t group = ~uint32_t{0};
+    uint32_t mask = ~uint32_t{0};
+    uint32_t layer = ~uint32_t{0};
+    uint32_t layerMask = ~uint32_t{0};
+  };
+  // The apart class of boxes that meet every box.
+  static constexpr uint32_t kTogether = 0;
+
   // Forgets the boxes; keeps the storage.
   void Clear() { boxes_.clear(); }
-  // Adds a box; `id` is given back with its pairs.
-  void Add(Vec3 low, Vec3 high, uint32_t group, uint32_t mask, uint32_t id, bool passive = false);
+  // Adds a box; `id` is given back with its pairs. Boxes of the same `apart` class other than
+  // kTogether never pair with one another.
+  void Add(Vec3 low, Vec3 high, Filter filter, uint32_t id, uint32_t apart = kTogether);
   size_t Size() const { return boxes_.size(); }
 
-  // Calls `found(idA, idB)` once for every overlapping pair whose groups and masks match.
+  // Calls `found(idA, idB)` once for every overlapping pair whose filters match.
   template <class Found>
   void ForEachPair(Found&& found);
 
@@ -29,10 +42,9 @@ class BoundsPairs {
   struct Box {
     float low[3];
     float high[3];
-    uint32_t group;
-    uint32_t mask;
+    Filter filter;
     uint32_t id;
-    bool passive;
+    uint32_t list;  // index in lists_
   };
   // A box's extent across the sweep axis.
   struct Across {
@@ -41,62 +53,78 @@ class BoundsPairs {
   // Boxes sorted by their low end along the sweep axis, a field an array, so that the sweep
   // reads only what it tests.
   struct Sorted {
+    uint32_t apart = kTogether;
     std::vector<float> low;
     std::vector<float> high;
     std::vector<Across> across;
-    std::vector<uint32_t> groups;
-    std::vector<uint32_t> masks;
+    std::vector<Filter> filters;
     std::vector<uint32_t> ids;
     size_t Size() const { return low.size(); }
+    void Clear();
+    void Push(const Box& box, int axis, int u, int v);
   };
-  // Sorts the active and the passive boxes into the lists below.
+  // Sorts the boxes into their lists.
   void Sort();
-  void Fill(Sorted& sorted, bool passive, int axis);
+  // The list of an apart class, made on first use.
+  uint32_t ListOf(uint32_t apart);
   // Calls `found` for box `i` of `a` and every box of `b` from `from` on that starts within it.
   template <class Found>
   static void Meet(const Sorted& a, size_t i, const Sorted& b, size_t from, Found& found);
+  // Every pair of one box of `a` and one of `b`, each met from the box that starts first along
+  // the axis, the one of `a` on a tie.
+  template <class Found>
+  static void MeetAcross(const Sorted& a, const Sorted& b, Found& found);
 
   std::vector<Box> boxes_;
   std::vector<uint64_t> keys_;  // scratch of Sort
-  Sorted active_;
-  Sorted passive_;
+  // Made on first use and kept; lists_[0] holds the boxes that meet every box.
+  std::vector<Sorted> lists_{Sorted{}};
 };
 
 template <class Found>
 void BoundsPairs::Meet(const Sorted& a, size_t i, const Sorted& b, size_t from, Found& found) {
   const float end = a.high[i];
   const Across box = a.across[i];
-  const uint32_t group = a.groups[i];
-  const uint32_t mask = a.masks[i];
+  const Filter filter = a.filters[i];
   const size_t count = b.Size();
   for (size_t j = from; j < count && b.low[j] <= end; ++j) {
     const Across& other = b.across[j];
+    const Filter& otherFilter = b.filters[j];
     // One branch for the whole test: most boxes met along the axis are apart across it.
-    const bool overlap = (other.lowU <= box.highU) & (box.lowU <= other.highU) &
-                         (other.lowV <= box.highV) & (box.lowV <= other.highV) &
-                         ((group & b.masks[j]) != 0) & ((b.groups[j] & mask) != 0);
+    const bool overlap =
+        (other.lowU <= box.highU) & (box.lowU <= other.highU) & (other.lowV <= box.highV) &
+        (box.lowV <= other.highV) & ((filter.group & otherFilter.mask) != 0) &
+        ((otherFilter.group & filter.mask) != 0) & ((filter.layer & otherFilter.layerMask) != 0) &
+        ((otherFilter.layer & filter.layerMask) != 0);
     if (overlap) found(a.ids[i], b.ids[j]);
+  }
+}
+
+template <class Found>
+void BoundsPairs::MeetAcross(const Sorted& a, const Sorted& b, Found& found) {
+  size_t firstB = 0;
+  for (size_t i = 0; i < a.Size(); ++i) {
+    while (firstB < b.Size() && b.low[firstB] < a.low[i])
+      ++firstB;
+    Meet(a, i, b, firstB, found);
+  }
+  size_t firstA = 0;
+  for (size_t i = 0; i < b.Size(); ++i) {
+    while (firstA < a.Size() && a.low[firstA] <= b.low[i])
+      ++firstA;
+    Meet(b, i, a, firstA, found);
   }
 }
 
 template <class Found>
 void BoundsPairs::ForEachPair(Found&& found) {
   Sort();
-  const Sorted& active = active_;
-  const Sorted& passive = passive_;
-  // Each pair is met from the box that starts first along the axis, the active one on a tie.
-  size_t firstPassive = 0;
-  for (size_t i = 0; i < active.Size(); ++i) {
-    Meet(active, i, active, i + 1, found);
-    while (firstPassive < passive.Size() && passive.low[firstPassive] < active.low[i])
-      ++firstPassive;
-    Meet(active, i, passive, firstPassive, found);
-  }
-  size_t firstActive = 0;
-  for (size_t i = 0; i < passive.Size(); ++i) {
-    while (firstActive < active.Size() && active.low[firstActive] <= passive.low[i])
-      ++firstActive;
-    Meet(passive, i, active, firstActive, found);
+  const Sorted& together = lists_[0];
+  for (size_t i = 0; i < together.Size(); ++i)
+    Meet(together, i, together, i + 1, found);
+  for (size_t a = 0; a < lists_.size(); ++a) {
+    for (size_t b = a + 1; b < lists_.size(); ++b)
+      MeetAcross(lists_[a], lists_[b], found);
   }
 }
 

@@ -31,10 +31,15 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
   const ColliderEntry* first = EntryOf(a);
   const ColliderEntry* second = EntryOf(b);
   if (!first || !second) return true;
-  return (first->body || second->body) && &first->collider->Object() != &second->collider->Object();
+  const SceneObject& objectA = first->collider->Object();
+  const SceneObject& objectB = second->collider->Object();
+  return (first->body || second->body) && &objectA != &objectB &&
+         layers.Collide(objectA.Layer(), objectB.Layer());
 }
 
-BulletBridge::BulletBridge(Vec3 gravity, btInternalTickCallback afterSubstep, void* owner) {
+BulletBridge::BulletBridge(Vec3 gravity, const LayerMatrix& layers,
+                           btInternalTickCallback afterSubstep, void* owner)
+    : filter(layers) {
   world.setGravity(ToBt(gravity));
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Only awake objects get their bounds refreshed; see ColliderEntries::Sync for kinematic

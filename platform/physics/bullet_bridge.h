@@ -5,6 +5,7 @@
 // platform/physics.
 
 #include "platform/physics/collider_entry.h"
+#include "platform/physics/layer_matrix.h"
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
@@ -13,16 +14,19 @@
 
 namespace platform {
 
-// Keeps colliders of the same object from pairing, on top of the group and mask test. Pairs of
-// two kinematic colliders are found apart (see KinematicPairs), so Bullet's pair cache only holds
-// pairs with a body.
+// Keeps colliders of the same object, and those whose layers do not collide, from pairing, on top
+// of the group and mask test. Pairs of two kinematic colliders are found apart (see
+// KinematicPairs), so Bullet's pair cache only holds pairs with a body.
 struct PairFilter : btOverlapFilterCallback {
+  explicit PairFilter(const LayerMatrix& layers) : layers(layers) {}
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  const LayerMatrix& layers;
 };
 
 struct BulletBridge {
   // `afterSubstep` runs after each of Bullet's substeps, with `owner` as the world's user info.
-  BulletBridge(Vec3 gravity, btInternalTickCallback afterSubstep, void* owner);
+  BulletBridge(Vec3 gravity, const LayerMatrix& layers, btInternalTickCallback afterSubstep,
+               void* owner);
   BulletBridge(const BulletBridge&) = delete;
   BulletBridge& operator=(const BulletBridge&) = delete;
 

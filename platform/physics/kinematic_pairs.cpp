@@ -11,6 +11,11 @@ namespace {
 // How many steps of its last motion a moving collider's bounds in the broadphase reach ahead.
 constexpr float kStepsAhead = 3.0f;
 
+// The apart classes of the bounds sweep: kinematic solids, and the triggers of each layer that
+// keeps apart (kLayerApart + the layer).
+constexpr uint32_t kSolidsApart = 1;
+constexpr uint32_t kLayerApart = 2;
+
 // Whether the box from `low` to `high` holds the one from `innerLow` to `innerHigh`.
 bool Contains(const btVector3& low, const btVector3& high, const btVector3& innerLow,
               const btVector3& innerHigh) {
@@ -65,9 +70,15 @@ void KinematicPairs::GatherBounds(bool setBroadphase) {
     }
     // A touching pair lasts while its gap stays within the breaking threshold.
     const float margin = std::max(gContactBreakingThreshold, entry.breakingThreshold);
-    // Kinematic solids never pair with each other.
-    bounds_.Add(FromBt(low) - Vec3(margin), FromBt(high) + Vec3(margin), uint32_t(entry.Group()),
-                uint32_t(entry.Mask()), uint32_t(i), !entry.trigger);
+    const int layer = entry.collider->Object().Layer();
+    const BoundsPairs::Filter filter{uint32_t(entry.Group()), uint32_t(entry.Mask()),
+                                     LayerMatrix::Bit(layer), layers_.Row(layer)};
+    // Kinematic solids never pair with each other, nor triggers on a layer kept apart.
+    const uint32_t apart = !entry.trigger              ? kSolidsApart
+                           : layers_.KeepsApart(layer) ? kLayerApart + uint32_t(layer)
+                                                       : BoundsPairs::kTogether;
+    bounds_.Add(FromBt(low) - Vec3(margin), FromBt(high) + Vec3(margin), filter, uint32_t(i),
+                apart);
   }
 }
 

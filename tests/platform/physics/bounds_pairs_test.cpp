@@ -25,15 +25,16 @@ PairList Found(BoundsPairs& bounds) {
 
 TEST(BoundsPairs, TouchingCountsAndMasksMustMatchBothWays) {
   BoundsPairs bounds;
-  bounds.Add({0, 0, 0}, {1, 1, 1}, 1, 3, 0);
-  bounds.Add({1, 0, 0}, {2, 1, 1}, 2, 3, 1);           // touches 0 face to face
-  bounds.Add({0.5f, 1.5f, 0}, {1.5f, 2, 1}, 1, 1, 2);  // above 0 and 1, apart in y
-  bounds.Add({0.5f, 0, 0.5f}, {1.5f, 1, 2}, 1, 2, 3);  // overlaps 0 and 1; its mask only takes 1
+  bounds.Add({0, 0, 0}, {1, 1, 1}, {1, 3}, 0);
+  bounds.Add({1, 0, 0}, {2, 1, 1}, {2, 3}, 1);           // touches 0 face to face
+  bounds.Add({0.5f, 1.5f, 0}, {1.5f, 2, 1}, {1, 1}, 2);  // above 0 and 1, apart in y
+  bounds.Add({0.5f, 0, 0.5f}, {1.5f, 1, 2}, {1, 2}, 3);  // overlaps 0 and 1; its mask only takes 1
   EXPECT_EQ(Found(bounds), (PairList{{0, 1}, {1, 3}}));
 }
 
 // Against every pair tested one by one, with the boxes spread along each axis in turn so that
-// each is the sweep axis once, and some of them passive.
+// each is the sweep axis once, some of them kept apart in one of two classes, and on four layers
+// of which two never pair with each other.
 TEST(BoundsPairs, FindsWhatTestingEveryPairFinds) {
   std::mt19937 random(5);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -41,32 +42,38 @@ TEST(BoundsPairs, FindsWhatTestingEveryPairFinds) {
     SCOPED_TRACE(wide);
     struct Box {
       Vec3 low, high;
-      uint32_t group, mask;
-      bool passive;
+      BoundsPairs::Filter filter;
+      uint32_t apart;
     };
+    // Layers 1 and 3 do not pair.
+    const uint32_t layerMasks[4] = {0xF, 0xF & ~8u, 0xF, 0xF & ~2u};
     std::vector<Box> boxes;
     BoundsPairs bounds;
     for (uint32_t i = 0; i < 300; ++i) {
       Vec3 centre{unit(random) * 5, unit(random) * 5, unit(random) * 5};
       centre[wide] *= 8;
       const Vec3 half{unit(random) * 0.6f, unit(random) * 0.6f, unit(random) * 0.6f};
-      const uint32_t group = 1u << (i % 3);
-      const uint32_t mask = i % 4 == 0 ? 1u : 7u;
-      const bool passive = i % 5 < 2;
+      const uint32_t layer = (i / 3) % 4;
+      const BoundsPairs::Filter filter{1u << (i % 3), i % 4 == 0 ? 1u : 7u, 1u << layer,
+                                       layerMasks[layer]};
+      const uint32_t apart = i % 5 < 2 ? 1 : i % 5 == 2 ? 7 : BoundsPairs::kTogether;
       // Some start where another does, so that ties along the axis are met once.
       if (i % 7 == 3) centre[wide] = boxes[i - 1].low[wide] + half[wide];
-      boxes.push_back({centre - half, centre + half, group, mask, passive});
-      bounds.Add(centre - half, centre + half, group, mask, i, passive);
+      boxes.push_back({centre - half, centre + half, filter, apart});
+      bounds.Add(centre - half, centre + half, filter, i, apart);
     }
     // One long box across the whole spread.
-    boxes.push_back({{-1, 2, 2}, {41, 3, 3}, 7, 7, false});
-    bounds.Add({-1, 2, 2}, {41, 3, 3}, 7, 7, 300);
+    boxes.push_back({{-1, 2, 2}, {41, 3, 3}, {7, 7}, BoundsPairs::kTogether});
+    bounds.Add({-1, 2, 2}, {41, 3, 3}, {7, 7}, 300);
     PairList expected;
     for (uint32_t i = 0; i < boxes.size(); ++i) {
       for (uint32_t j = i + 1; j < boxes.size(); ++j) {
         const Box& a = boxes[i];
         const Box& b = boxes[j];
-        bool overlap = (a.group & b.mask) && (b.group & a.mask) && !(a.passive && b.passive);
+        bool overlap = (a.filter.group & b.filter.mask) && (b.filter.group & a.filter.mask) &&
+                       (a.filter.layer & b.filter.layerMask) &&
+                       (b.filter.layer & a.filter.layerMask) &&
+                       (a.apart == BoundsPairs::kTogether || a.apart != b.apart);
         for (int axis = 0; axis < 3; ++axis)
           overlap = overlap && a.low[axis] <= b.high[axis] && b.low[axis] <= a.high[axis];
         if (overlap) expected.emplace_back(i, j);
