@@ -112,6 +112,7 @@ struct Level {
     app::AddEngineServices(engine, dataDir);
     projectile = std::make_unique<CodeTemplate>("bullet", [](Scene& scene, SceneObject* parent) {
       SceneObject& object = scene.CreateObject("Bullet", parent);
+      object.SetLayer(platform::kProjectileLayer);
       auto& collider = object.Add<platform::SphereCollider>();
       collider.radius = 0.15f;
       collider.isTrigger = true;
