@@ -224,8 +224,9 @@ struct Level {
 
   // Projectiles in all the towers' pools, in flight or spent.
   size_t PoolSize() {
+    if (pools.empty()) pools = engine.ActiveScene().FindAll<game::BulletPool>();
     size_t count = 0;
-    for (auto* pool : engine.ActiveScene().FindAll<game::BulletPool>())
+    for (const game::BulletPool* pool : pools)
       count += pool->Bullets.size() + pool->Rockets.size();
     return count;
   }
@@ -241,6 +242,7 @@ struct Level {
   platform::Engine engine{7};
   std::unique_ptr<CodeTemplate> projectile;
   std::vector<std::unique_ptr<game::TowerStats>> stats;
+  std::vector<game::BulletPool*> pools;  // the towers', once they have started
 };
 
 // Timed frames stepped in this process, over every run of every benchmark.
@@ -253,7 +255,8 @@ uint64_t framesStepped = 0;
   ++framesStepped;
 }
 
-// How often the projectiles in flight are counted between timed frames.
+// How often the projectiles in flight are counted between timed frames. A steady frame is one in
+// which no pool had to make a projectile (see `new_projectiles_per_frame`).
 constexpr int kCountEvery = 8;
 
 void Run(benchmark::State& state, const Level::Options& options) {
@@ -269,17 +272,26 @@ void Run(benchmark::State& state, const Level::Options& options) {
   frameSeconds.reserve(kKeptFrames);
   double totalSeconds = 0.0;
   uint64_t allocations = 0;
+  // Frames in which no pool made a projectile, and their allocations.
+  uint64_t steadyFrames = 0;
+  uint64_t steadyAllocations = 0;
   int64_t inFlight = 0;
   int64_t counts = 0;
   int64_t frame = 0;
-  // Only the frame is timed and its allocations counted; counting the projectiles is not.
+  // Only the frame is timed and its allocations counted; looking at the pools is not.
   for (auto _ : state) {
+    const size_t poolBefore = level.PoolSize();
     const uint64_t allocationsBefore = kelvarra::bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     StepFrame(level.engine);
     const double seconds = SecondsSince(start);
-    allocations += kelvarra::bench::AllocationCount() - allocationsBefore;
+    const uint64_t made = kelvarra::bench::AllocationCount() - allocationsBefore;
     state.SetIterationTime(seconds);
+    allocations += made;
+    if (level.PoolSize() == poolBefore) {
+      ++steadyFrames;
+      steadyAllocations += made;
+    }
     totalSeconds += seconds;
     if (frameSeconds.size() < frameSeconds.capacity()) frameSeconds.push_back(seconds);
     if (++frame % kCountEvery == 0) {
@@ -294,6 +306,8 @@ void Run(benchmark::State& state, const Level::Options& options) {
   state.counters["physics_us"] = physics.seconds / frames * 1e6;
   if (kelvarra::bench::CountsAllocations()) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["steady_allocs_per_frame"] =
+        steadyFrames > 0 ? static_cast<double>(steadyAllocations) / double(steadyFrames) : 0.0;
   }
   state.counters["in_flight"] =
       counts > 0 ? static_cast<double>(inFlight) / static_cast<double>(counts) : level.InFlight();
