@@ -73,7 +73,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 // Frame times kept per run; storage reserved before the timed frames, so keeping them allocates
 // nothing.
 constexpr size_t kKeptFrames = size_t{1} << 20;
@@ -251,7 +251,7 @@ uint64_t framesStepped = 0;
 // One whole timed frame of the engine. Apart, so that callgrind can count its instructions alone
 // (--toggle-collect='*StepFrame*'); their total over `frames_stepped` is a frame's.
 [[gnu::noinline]] void StepFrame(platform::Engine& engine) {
-  engine.Step(kDt);
+  engine.Step(kFrameSeconds);
   ++framesStepped;
 }
 
@@ -262,7 +262,7 @@ constexpr int kCountEvery = 8;
 void Run(benchmark::State& state, const Level::Options& options) {
   Level level(options);
   for (int i = 0; i < 600; ++i)
-    level.engine.Step(kDt);  // reach steady fire
+    level.engine.Step(kFrameSeconds);  // reach steady fire
   state.counters["warmup_damage"] = static_cast<double>(level.DamageDealt());
   level.StartShake();
   const size_t projectilesBefore = level.PoolSize();
@@ -343,11 +343,12 @@ class Reaper : public platform::Behaviour {
   }
 };
 
-// Ten enemies die in one frame; each kill reaches the task list, which rewrites SaveTasks.txt (an
-// atomic replace: temporary file, fsync, rename, fsync of the directory, after linking the version
-// it replaces as SaveTasks.txt.previous). The time is the whole frame, the store's flush of the
-// paid coins included. Counters: the frame's min and median, and one save of the list alone next
-// to the same bytes written plainly (no sync, no rename), which is what the durability costs.
+// Ten enemies die in one frame; each kill reaches the task list, which rewrites SaveTasks.txt
+// through the engine's writer of kept files (the version it replaces linked as
+// SaveTasks.txt.previous, a temporary file renamed over it; the syncs follow on the writer's
+// thread). The time is the whole frame, the store's flush of the paid coins included. Counters:
+// the frame's min, median and 99th percentile, and one save of the list alone (min, median, 99th
+// percentile) next to the same bytes written plainly (no rename, no previous version).
 void TenKillsInOneFrame(benchmark::State& state) {
   Level level({0, 1, 1, 0, 1.0f});
   platform::Scene& scene = level.engine.ActiveScene();
@@ -368,16 +369,16 @@ void TenKillsInOneFrame(benchmark::State& state) {
       tasks.tasks.push_back(&task);
     }
   }
-  level.engine.Step(kDt);
+  level.engine.Step(kFrameSeconds);
 
   std::vector<double> frames;
   for (auto _ : state) {
     for (int i = 0; i < 10; ++i)
       level.MakeEnemy({static_cast<float>(i) - 5.0f, 0.0f, 20.0f});
-    level.engine.Step(kDt);  // the enemies start
+    level.engine.Step(kFrameSeconds);  // the enemies start
     reaper->armed = true;
     const auto before = std::chrono::steady_clock::now();
-    level.engine.Step(kDt);
+    level.engine.Step(kFrameSeconds);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     state.SetIterationTime(seconds);
@@ -401,8 +402,10 @@ void TenKillsInOneFrame(benchmark::State& state) {
   }
   state.counters["frame_min_us"] = Min(frames) * 1e6;
   state.counters["frame_median_us"] = Median(frames) * 1e6;
+  state.counters["frame_p99_us"] = Percentile(frames, 0.99) * 1e6;
   state.counters["save_min_us"] = Min(saves) * 1e6;
   state.counters["save_median_us"] = Median(saves) * 1e6;
+  state.counters["save_p99_us"] = Percentile(saves, 0.99) * 1e6;
   state.counters["plain_write_median_us"] = Median(plainWrites) * 1e6;
   state.counters["kills_counted_per_frame"] =
       static_cast<double>(tasks.tasks[1]->Progres) / static_cast<double>(frames.size());
@@ -534,7 +537,7 @@ void SkillHazards(benchmark::State& state) {
   const int64_t damageBefore = level.DamageDealt();
   const uint64_t allocationsBefore = kelvarra::bench::AllocationCount();
   for (auto _ : state)
-    level.Step(kDt);
+    level.Step(kFrameSeconds);
   const double frames = static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   if (kelvarra::bench::CountsAllocations()) {
