@@ -216,6 +216,7 @@ bool KeptFileWriter::SyncNow() {
     const uint64_t target = written_;
     const uint64_t failedBefore = failedBatches_;
     wanted_ = true;
+    urgent_ = true;
     wake_.notify_one();
     batchDone_.wait(lock, [&] { return durable_ >= target || failedBatches_ > failedBefore; });
     return durable_ >= target;
@@ -242,9 +243,13 @@ void KeptFileWriter::Run() {
   for (;;) {
     // A failed batch waits for the next save or SyncNow to be tried again, rather than spin.
     wake_.wait(lock, [this] { return stopping_ || (wanted_ && !unsynced_.empty()); });
+    // The saves of a frame or two go into one batch: fewer syncs, and fewer of the journal
+    // commits that the frame's own renames would have to wait behind.
+    wake_.wait_for(lock, kGather, [this] { return stopping_ || urgent_; });
     if (stopping_ && unsynced_.empty()) return;
     const bool last = stopping_;
     wanted_ = false;
+    urgent_ = false;
     lock.unlock();
     SyncBatch();
     lock.lock();

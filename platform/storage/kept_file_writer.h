@@ -2,8 +2,8 @@
 // KeptFileWriter: writes kept files (see kept_file.h) without the frame waiting for the disk. A
 // save replaces the file at once, so that a killed process leaves the new file whole after the
 // frame that saved it; the new file and its directory are synced afterwards, on a thread of the
-// writer's own, so that a power cut leaves a whole version too: the new one once synced, until
-// then the one that "<name>.previous" holds.
+// writer's own (the saves of about a frame together), so that a power cut leaves a whole version
+// too: the new one once synced, until then the one that "<name>.previous" holds.
 //
 // The rules that keep it so, under a disk that keeps file data as of its last sync and names as
 // of the directory's last sync:
@@ -37,6 +37,7 @@
 #include <vector>
 
 #ifndef KELVARRA_NO_THREADS
+#include <chrono>
 #include <condition_variable>
 #include <thread>
 #endif
@@ -136,7 +137,10 @@ class KeptFileWriter final : public EngineService {
   std::vector<const std::filesystem::path*> directories_;
 #ifndef KELVARRA_NO_THREADS
   void Run();
+  // How long the thread gathers saves before syncing them, unless SyncNow waits.
+  static constexpr std::chrono::milliseconds kGather{20};
   bool wanted_ = false;  // a batch is asked for
+  bool urgent_ = false;  // by SyncNow, which waits for it
   bool stopping_ = false;
   std::condition_variable wake_;
   std::condition_variable batchDone_;
