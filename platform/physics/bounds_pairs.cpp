@@ -47,8 +47,9 @@ void BoundsPairs::Sorted::Push(const Box& box, int axis, int u, int v) {
   ids.push_back(box.id);
 }
 
-void BoundsPairs::Sort() {
-  // The axis along which the centres vary most gives the fewest boxes overlapping on it alone.
+int BoundsPairs::ChooseAxis() const {
+  // The two axes along which the centres vary most: the third (the height, in a level) has
+  // every box overlapping every other along it.
   double sum[3] = {0.0, 0.0, 0.0};
   double sum2[3] = {0.0, 0.0, 0.0};
   for (const Box& box : boxes_) {
@@ -58,16 +59,27 @@ void BoundsPairs::Sort() {
       sum2[axis] += centre * centre;
     }
   }
-  int axis = 0;
-  double widest = -1.0;
   const double n = boxes_.empty() ? 1.0 : double(boxes_.size());
-  for (int a = 0; a < 3; ++a) {
-    const double variance = sum2[a] / n - (sum[a] / n) * (sum[a] / n);
-    if (variance > widest) {
-      widest = variance;
-      axis = a;
-    }
+  double variance[3];
+  for (int a = 0; a < 3; ++a)
+    variance[a] = sum2[a] / n - (sum[a] / n) * (sum[a] / n);
+  int first = 0;
+  for (int a = 1; a < 3; ++a) {
+    if (variance[a] > variance[first]) first = a;
   }
+  int second = first == 0 ? 1 : 0;
+  for (int a = 0; a < 3; ++a) {
+    if (a != first && variance[a] > variance[second]) second = a;
+  }
+  // An axis not swept lately is swept again, the wider spread first; else the one that met
+  // fewer boxes. Which axis is swept changes the work, never the pairs.
+  for (const int axis : {first, second}) {
+    if (sweptAlong_[axis] == 0 || sweeps_ - sweptAlong_[axis] >= kRetryAfter) return axis;
+  }
+  return metAlong_[second] < metAlong_[first] ? second : first;
+}
+
+void BoundsPairs::Sort(int axis) {
   const int u = (axis + 1) % 3;
   const int v = (axis + 2) % 3;
 

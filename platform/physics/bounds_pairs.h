@@ -1,12 +1,13 @@
 #pragma once
-// BoundsPairs: the pairs of axis-aligned boxes that overlap, found by sorting the boxes along the
-// axis on which their centres spread most and sweeping that axis. Each box carries a group and a
-// mask, and a layer bit and a layer mask; a pair is kept when each box's group is in the other's
-// mask and each box's layer bit in the other's layer mask. Boxes may be kept apart: those of one
-// apart class (scenery that only moving boxes may touch, shots that never meet each other) never
-// pair with one another, and the sweep does not even meet two of them. Boxes that only touch count
-// as overlapping; a box with a coordinate that is not a number overlaps nothing. The order of the
-// pairs found is unspecified.
+// BoundsPairs: the pairs of axis-aligned boxes that overlap, found by sorting the boxes along an
+// axis and sweeping it: of the two axes on which their centres spread most, the one along which
+// the sweep met fewer boxes when last tried (each is tried again now and then, as boxes move). Each
+// box carries a group and a mask, and a layer bit and a layer mask; a pair is kept when each box's
+// group is in the other's mask and each box's layer bit in the other's layer mask. Boxes may be
+// kept apart: those of one apart class (scenery that only moving boxes may touch, shots that never
+// meet each other) never pair with one another, and the sweep does not even meet two of them. Boxes
+// that only touch count as overlapping; a box with a coordinate that is not a number overlaps
+// nothing. The order of the pairs found is unspecified.
 
 #include "platform/core/math.h"
 
@@ -63,31 +64,42 @@ class BoundsPairs {
     void Clear();
     void Push(const Box& box, int axis, int u, int v);
   };
-  // Sorts the boxes into their lists.
-  void Sort();
+  // How many sweeps a measure of an axis serves before that axis is tried again.
+  static constexpr uint64_t kRetryAfter = 64;
+
+  // The axis to sweep along this time.
+  int ChooseAxis() const;
+  // Sorts the boxes into their lists along `axis`.
+  void Sort(int axis);
   // The list of an apart class, made on first use.
   uint32_t ListOf(uint32_t apart);
-  // Calls `found` for box `i` of `a` and every box of `b` from `from` on that starts within it.
+  // Calls `found` for box `i` of `a` and every box of `b` from `from` on that starts within it;
+  // returns how many boxes of `b` it met.
   template <class Found>
-  static void Meet(const Sorted& a, size_t i, const Sorted& b, size_t from, Found& found);
+  static size_t Meet(const Sorted& a, size_t i, const Sorted& b, size_t from, Found& found);
   // Every pair of one box of `a` and one of `b`, each met from the box that starts first along
-  // the axis, the one of `a` on a tie.
+  // the axis, the one of `a` on a tie; returns the boxes met.
   template <class Found>
-  static void MeetAcross(const Sorted& a, const Sorted& b, Found& found);
+  static size_t MeetAcross(const Sorted& a, const Sorted& b, Found& found);
 
   std::vector<Box> boxes_;
   std::vector<uint64_t> keys_;  // scratch of Sort
   // Made on first use and kept; lists_[0] holds the boxes that meet every box.
   std::vector<Sorted> lists_{Sorted{}};
+  // The sweeps so far, and for each axis the boxes met when last swept along it, and when.
+  uint64_t sweeps_ = 0;
+  size_t metAlong_[3] = {0, 0, 0};
+  uint64_t sweptAlong_[3] = {0, 0, 0};  // 0: never
 };
 
 template <class Found>
-void BoundsPairs::Meet(const Sorted& a, size_t i, const Sorted& b, size_t from, Found& found) {
+size_t BoundsPairs::Meet(const Sorted& a, size_t i, const Sorted& b, size_t from, Found& found) {
   const float end = a.high[i];
   const Across box = a.across[i];
   const Filter filter = a.filters[i];
   const size_t count = b.Size();
-  for (size_t j = from; j < count && b.low[j] <= end; ++j) {
+  size_t j = from;
+  for (; j < count && b.low[j] <= end; ++j) {
     const Across& other = b.across[j];
     const Filter& otherFilter = b.filters[j];
     // One branch for the whole test: most boxes met along the axis are apart across it.
@@ -98,34 +110,41 @@ void BoundsPairs::Meet(const Sorted& a, size_t i, const Sorted& b, size_t from, 
         ((otherFilter.layer & filter.layerMask) != 0);
     if (overlap) found(a.ids[i], b.ids[j]);
   }
+  return j - from;
 }
 
 template <class Found>
-void BoundsPairs::MeetAcross(const Sorted& a, const Sorted& b, Found& found) {
+size_t BoundsPairs::MeetAcross(const Sorted& a, const Sorted& b, Found& found) {
+  size_t met = 0;
   size_t firstB = 0;
   for (size_t i = 0; i < a.Size(); ++i) {
     while (firstB < b.Size() && b.low[firstB] < a.low[i])
       ++firstB;
-    Meet(a, i, b, firstB, found);
+    met += Meet(a, i, b, firstB, found);
   }
   size_t firstA = 0;
   for (size_t i = 0; i < b.Size(); ++i) {
     while (firstA < a.Size() && a.low[firstA] <= b.low[i])
       ++firstA;
-    Meet(b, i, a, firstA, found);
+    met += Meet(b, i, a, firstA, found);
   }
+  return met;
 }
 
 template <class Found>
 void BoundsPairs::ForEachPair(Found&& found) {
-  Sort();
+  const int axis = ChooseAxis();
+  Sort(axis);
+  size_t met = 0;
   const Sorted& together = lists_[0];
   for (size_t i = 0; i < together.Size(); ++i)
-    Meet(together, i, together, i + 1, found);
+    met += Meet(together, i, together, i + 1, found);
   for (size_t a = 0; a < lists_.size(); ++a) {
     for (size_t b = a + 1; b < lists_.size(); ++b)
-      MeetAcross(lists_[a], lists_[b], found);
+      met += MeetAcross(lists_[a], lists_[b], found);
   }
+  metAlong_[axis] = met;
+  sweptAlong_[axis] = ++sweeps_;
 }
 
 }  // namespace platform
