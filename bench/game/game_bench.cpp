@@ -157,10 +157,14 @@ struct Level {
       wall.Add<platform::BoxCollider>().size = side < 2 ? Vec3(1, 20, 80) : Vec3(80, 20, 1);
       wall.Add<game::Wall>();
     }
+    // Up to 30 places on a board of six by five; past 30 towers a second stands on each place, so
+    // that more towers fire more shots from the same muzzles over the same field.
     for (int i = 0; i < options.towers; ++i) {
       const int level = options.minLevel + i % (options.maxLevel - options.minLevel + 1);
-      MakeTower({static_cast<float>(i % 6) * 2.0f - 5.0f, 0.0f, static_cast<float>(i / 6) * 2.0f},
-                level);
+      const int place = i % 30;
+      MakeTower(
+          {static_cast<float>(place % 6) * 2.0f - 5.0f, 0.0f, static_cast<float>(place / 6) * 2.0f},
+          level);
     }
     for (int i = 0; i < options.enemies; ++i) {
       const float angle = static_cast<float>(i) * 0.7f;
