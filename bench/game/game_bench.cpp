@@ -415,10 +415,19 @@ void TenKillsInOneFrame(benchmark::State& state) {
       static_cast<double>(tasks.tasks[1]->Progres) / static_cast<double>(frames.size());
 }
 
-BENCHMARK(NormalLevel)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(HeavyLevel)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// With KELVARRA_BENCH_FRAMES=N in the environment, each level runs exactly N timed frames, the
+// same frames every run: what an instruction count under callgrind needs to compare two builds.
+void FramesWhenAsked(benchmark::internal::Benchmark* benchmark) {
+  if (const char* frames = std::getenv("KELVARRA_BENCH_FRAMES")) {
+    benchmark->Iterations(std::max(1, std::atoi(frames)));
+  }
+}
+
+BENCHMARK(NormalLevel)->UseManualTime()->Apply(FramesWhenAsked)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HeavyLevel)->UseManualTime()->Apply(FramesWhenAsked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HeavyLevelProjectiles)
     ->UseManualTime()
+    ->Apply(FramesWhenAsked)
     ->Arg(150)
     ->Arg(300)
     ->Arg(500)

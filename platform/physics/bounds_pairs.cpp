@@ -24,27 +24,30 @@ void BoundsPairs::Add(Vec3 low, Vec3 high, Filter filter, uint32_t id, uint32_t 
 }
 
 uint32_t BoundsPairs::ListOf(uint32_t apart) {
-  for (size_t i = 0; i < lists_.size(); ++i) {
-    if (lists_[i].apart == apart) return uint32_t(i);
-  }
-  lists_.emplace_back().apart = apart;
-  return uint32_t(lists_.size() - 1);
+  const bool small = apart < kSmallApart;
+  if (small && smallLists_[apart] != 0) return smallLists_[apart] - 1u;
+  uint32_t list = 0;
+  while (list < lists_.size() && lists_[list].apart != apart)
+    ++list;
+  if (list == lists_.size()) lists_.emplace_back().apart = apart;
+  if (small) smallLists_[apart] = uint8_t(list + 1);
+  return list;
 }
 
-void BoundsPairs::Sorted::Clear() {
-  low.clear();
-  high.clear();
-  across.clear();
-  filters.clear();
-  ids.clear();
+void BoundsPairs::Sorted::Resize(size_t count) {
+  low.resize(count);
+  high.resize(count);
+  across.resize(count);
+  filters.resize(count);
+  ids.resize(count);
 }
 
-void BoundsPairs::Sorted::Push(const Box& box, int axis, int u, int v) {
-  low.push_back(box.low[axis]);
-  high.push_back(box.high[axis]);
-  across.push_back(Across{box.low[u], box.high[u], box.low[v], box.high[v]});
-  filters.push_back(box.filter);
-  ids.push_back(box.id);
+void BoundsPairs::Sorted::Set(size_t at, const Box& box, int axis, int u, int v) {
+  low[at] = box.low[axis];
+  high[at] = box.high[axis];
+  across[at] = Across{box.low[u], box.high[u], box.low[v], box.high[v]};
+  filters[at] = box.filter;
+  ids[at] = box.id;
 }
 
 int BoundsPairs::ChooseAxis() const {
@@ -89,11 +92,16 @@ void BoundsPairs::Sort(int axis) {
   for (size_t i = 0; i < boxes_.size(); ++i)
     keys_.push_back(uint64_t(OrderedBits(boxes_[i].low[axis])) << 32 | uint64_t(i));
   std::sort(keys_.begin(), keys_.end());
-  for (Sorted& list : lists_)
-    list.Clear();
+  filled_.assign(lists_.size(), 0);
+  for (const Box& box : boxes_)
+    ++filled_[box.list];
+  for (size_t list = 0; list < lists_.size(); ++list) {
+    lists_[list].Resize(filled_[list]);
+    filled_[list] = 0;
+  }
   for (const uint64_t key : keys_) {
     const Box& box = boxes_[uint32_t(key)];
-    lists_[box.list].Push(box, axis, u, v);
+    lists_[box.list].Set(filled_[box.list]++, box, axis, u, v);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/core/math.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -61,8 +62,8 @@ class BoundsPairs {
     std::vector<Filter> filters;
     std::vector<uint32_t> ids;
     size_t Size() const { return low.size(); }
-    void Clear();
-    void Push(const Box& box, int axis, int u, int v);
+    void Resize(size_t count);
+    void Set(size_t at, const Box& box, int axis, int u, int v);
   };
   // How many sweeps a measure of an axis serves before that axis is tried again.
   static constexpr uint64_t kRetryAfter = 64;
@@ -84,8 +85,12 @@ class BoundsPairs {
 
   std::vector<Box> boxes_;
   std::vector<uint64_t> keys_;  // scratch of Sort
+  std::vector<size_t> filled_;  // scratch of Sort: boxes of each list placed so far
   // Made on first use and kept; lists_[0] holds the boxes that meet every box.
   std::vector<Sorted> lists_{Sorted{}};
+  // The list of each small apart class, + 1; 0 until made.
+  static constexpr uint32_t kSmallApart = 64;
+  std::array<uint8_t, kSmallApart> smallLists_{};
   // The sweeps so far, and for each axis the boxes met when last swept along it, and when.
   uint64_t sweeps_ = 0;
   size_t metAlong_[3] = {0, 0, 0};

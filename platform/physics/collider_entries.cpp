@@ -60,6 +60,7 @@ ColliderEntry& ColliderEntries::Create(Collider& collider) {
   entry.trigger = collider.isTrigger;
   entry.sweeps = false;
   entry.given = false;
+  entry.placedTurned = false;
   const SceneObject& object = collider.Object();
   const ScaledShape shape = ScaleShape(collider, object.LossyScale());
   const btTransform transform = PlaceShape(object, shape);
@@ -101,6 +102,7 @@ void ColliderEntries::Forget(Collider& collider) {
 
 void ColliderEntries::Rebuild(ColliderEntry& entry, const ScaledShape& shape,
                               btTransform transform) {
+  entry.placedTurned = false;
   if (entry.object) boxPairs_.Drop(entry);
   bullet_.Rebuild(entry, shape, transform);
 }
@@ -135,8 +137,19 @@ void ColliderEntries::Sync() {
     } else {
       // A kinematic collider that stays put sleeps: Bullet then neither refreshes its bounds nor
       // tests it against other sleeping ones, whose pairs stay as they were.
-      transform = PlaceShape(object, shape);
-      const bool moved = !(transform == entry.object->getWorldTransform());
+      const Quat rotation = object.Rotation();
+      const btTransform& placed = entry.object->getWorldTransform();
+      bool moved;
+      if (entry.placedTurned && rotation == entry.placedRotation) {
+        // Turned as when last placed, as most colliders stay: the basis is the one it has.
+        transform.setOrigin(ToBt(object.Position() + rotation * shape.offset));
+        moved = !(transform.getOrigin() == placed.getOrigin());
+      } else {
+        transform = PlaceShape(object, shape);
+        moved = !(transform == placed);
+        entry.placedRotation = rotation;
+        entry.placedTurned = true;
+      }
       if (moved) entry.object->setWorldTransform(transform);
       const int state = moved || entry.fresh ? ACTIVE_TAG : ISLAND_SLEEPING;
       if (entry.object->getActivationState() != state) entry.object->forceActivationState(state);

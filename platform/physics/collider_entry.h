@@ -67,6 +67,10 @@ struct ColliderEntry {
   // The object's placement as read back after the body's was written to it.
   Vec3 writtenPosition{0.0f};
   Quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // A kinematic collider's: the object's rotation when the collision object's basis was last made
+  // from it, while `placedTurned`.
+  Quat placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool placedTurned = false;
   float mass = 0.0f;
   bool gravity = true;
   // Built since the last collision detection: it must take part in the next one.

@@ -23,6 +23,19 @@ bool Contains(const btVector3& low, const btVector3& high, const btVector3& inne
          high.x() >= innerHigh.x() && high.y() >= innerHigh.y() && high.z() >= innerHigh.z();
 }
 
+// The shape's bounds at `at`, as Bullet's shapes give them; a sphere's, the commonest, worked out
+// here: its centre give or take its radius, which is its margin.
+void BoundsOf(const ColliderEntry& entry, const btTransform& at, btVector3& low, btVector3& high) {
+  if (entry.shape.kind == ColliderShape::Kind::kSphere) {
+    const btScalar radius = entry.shape.extents.x;
+    const btVector3 extent(radius, radius, radius);
+    low = at.getOrigin() - extent;
+    high = at.getOrigin() + extent;
+    return;
+  }
+  entry.btShape->getAabb(at, low, high);
+}
+
 }  // namespace
 
 void KinematicPairs::GatherBounds(bool setBroadphase) {
@@ -38,11 +51,11 @@ void KinematicPairs::GatherBounds(bool setBroadphase) {
     entry.sweeps = entry.MovedFar();
     btVector3 low;
     btVector3 high;
-    entry.btShape->getAabb(now, low, high);
+    BoundsOf(entry, now, low, high);
     if (entry.SweepsInPairs()) {
       btVector3 startLow;
       btVector3 startHigh;
-      entry.btShape->getAabb(entry.stepStart, startLow, startHigh);
+      BoundsOf(entry, entry.stepStart, startLow, startHigh);
       low.setMin(startLow);
       high.setMax(startHigh);
     }
