@@ -154,45 +154,31 @@ void BM_WriteFileAtomic1KB(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteFileAtomic1KB)->Unit(benchmark::kMicrosecond);
 
-// Save.txt's twelve platforms saved through the writer of kept files, as the game saves it: the
-// time is the frame thread's (the replaced version kept as the previous one, the new file written
-// and renamed into place); its thread syncs meanwhile.
+// Save.txt's twelve platforms saved through the writer of kept files, as the game saves it. Arg
+// 0: the time is the frame thread's (the replaced version kept as the previous one, the new file
+// written and renamed into place) while the writer's thread syncs. Arg 1: each save is waited for
+// until it is on the disk, as every save was before the writer had a thread of its own.
 void BM_KeptFileSave(benchmark::State& state) {
+  const bool waitForDisk = state.range(0) == 1;
   BenchDir dir;
   const auto path = dir.Path() / "Save.txt";
   BenchBoard board;
   for (int i = 0; i < 12; ++i)
     board.PlatformTower.push_back({i, i % 6 + 1});
-  platform::KeptFileWriter files;
+  platform::KeptFileWriter files(waitForDisk ? platform::KeptFileWriter::Syncing::kAtFrameEnd
+                                             : platform::KeptFileWriter::Syncing::kInTheBackground);
   CallTimes times(state);
   for (auto _ : state) {
     board.PlatformTower[0].Towerlevel = board.PlatformTower[0].Towerlevel % 10 + 1;
     times.Time([&] {
-      if (!files.ReplaceRecord(path, board)) state.SkipWithError("save failed");
+      if (!files.ReplaceRecord(path, board) || (waitForDisk && !files.SyncNow())) {
+        state.SkipWithError("save failed");
+      }
     });
   }
   files.SyncNow();
 }
-BENCHMARK(BM_KeptFileSave)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// The same save waited for until it is on the disk, as every save was before the writer had a
-// thread: what the frame would pay.
-void BM_KeptFileSaveSynced(benchmark::State& state) {
-  BenchDir dir;
-  const auto path = dir.Path() / "Save.txt";
-  BenchBoard board;
-  for (int i = 0; i < 12; ++i)
-    board.PlatformTower.push_back({i, i % 6 + 1});
-  platform::KeptFileWriter files(platform::KeptFileWriter::Syncing::kAtFrameEnd);
-  CallTimes times(state);
-  for (auto _ : state) {
-    board.PlatformTower[0].Towerlevel = board.PlatformTower[0].Towerlevel % 10 + 1;
-    times.Time([&] {
-      if (!files.ReplaceRecord(path, board) || !files.SyncNow()) state.SkipWithError("failed");
-    });
-  }
-}
-BENCHMARK(BM_KeptFileSaveSynced)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeptFileSave)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Save.txt's board of 30 platforms written as text.
 void BM_RecordWriteBoard(benchmark::State& state) {
