@@ -73,6 +73,9 @@ bool KeptFileWriter::MayKeepAsPrevious(const File& file) const {
   const uint64_t version = file.atPath;
   // Not this writer's (written durably, or by someone else), or synced already.
   if (version == 0 || file.synced >= version) return true;
+  // Saves faster than the disk: while the previous name holds a version still to sync, moving it
+  // on to the next one, no nearer the disk, would only cost the frame two system calls.
+  if (file.atPrevious != 0 && file.synced < file.atPrevious) return false;
   // Still to sync: the next batch syncs it before its directory. In the batch being synced: the
   // same. Written after that batch began, it could reach the disk's names before its data.
   return !batchOpen_ || version <= batchNewest_;

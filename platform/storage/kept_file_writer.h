@@ -11,7 +11,8 @@
 //   is. A save links the version it replaces as the previous one when that version is synced, or
 //   will be before the directory is (it is among the files still to sync, or in the batch being
 //   synced); a version written after the batch being synced began is not linked, and the previous
-//   version stays until the new one is synced.
+//   version stays until the new one is synced. Nor is one linked in place of a previous version
+//   still to sync: in a burst of saves the previous version stays the first one the burst replaced.
 // - The directory is synced only after every file of the batch is. A version saved while the
 //   batch was being synced may then have its name on the disk before its data; a power cut at
 //   that moment leaves it torn, and the reader falls back to the previous version, whole.
@@ -109,7 +110,7 @@ class KeptFileWriter final : public EngineService {
   File& FileOf(const std::filesystem::path& path);
   // Whether the path or the previous version's name holds the version.
   static bool Named(const Version& version);
-  // Whether the version at the file's path may be named the previous one now (see the rules).
+  // Whether the version at the file's path is to be named the previous one now (see the rules).
   bool MayKeepAsPrevious(const File& file) const;
   enum class Kept { kNothing, kLinked, kCopied };
   // Keeps the version at `file.path` as "<name>.previous": the same file under a second name, or

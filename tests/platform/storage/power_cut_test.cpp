@@ -152,6 +152,8 @@ TEST(PowerCut, KeptSavesLeaveAWholeBoardAtEveryStepWhenTheyOverlap) {
   const Case cases[] = {
       {"one save", 1, 0, "old"},
       {"two saves in one frame", 2, 0, "save 1"},
+      // The first save's version is still to sync when the third comes: it stays the previous.
+      {"three saves in one frame", 3, 0, "save 1"},
       {"a save while the previous one is synced", 1, 1, "save 1"},
       // The third was written after the batch began: the second is not kept in its place.
       {"two saves while the previous one is synced", 1, 2, "save 1"},
