@@ -522,6 +522,9 @@ struct HazardLevel {
   // hazards go round to the far end again.
   void Step(float dt) {
     engine.Step(dt);
+    WalkRound();
+  }
+  void WalkRound() {
     for (const auto& enemy : enemies) {
       if (enemy && enemy->Position().z < 0.0f) {
         enemy->Translate({0, 0, 30.0f}, platform::Space::kWorld);
@@ -549,8 +552,10 @@ void SkillHazards(benchmark::State& state) {
   HazardLevel level(static_cast<int>(state.range(0)));
   const int64_t damageBefore = level.DamageDealt();
   const uint64_t allocationsBefore = kelvarra::bench::AllocationCount();
-  for (auto _ : state)
-    level.Step(kFrameSeconds);
+  for (auto _ : state) {
+    StepFrame(level.engine);
+    level.WalkRound();
+  }
   const double frames = static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   if (kelvarra::bench::CountsAllocations()) {
@@ -565,7 +570,12 @@ void SkillHazards(benchmark::State& state) {
       static_cast<double>(level.DamageDealt() - damageBefore) / frames;
 }
 
-BENCHMARK(SkillHazards)->Arg(1)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SkillHazards)
+    ->Arg(1)
+    ->Arg(40)
+    ->Arg(80)
+    ->Apply(FramesWhenAsked)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -16,11 +16,13 @@ uint32_t OrderedBits(float value) {
 
 }  // namespace
 
-void BoundsPairs::Add(Vec3 low, Vec3 high, Filter filter, uint32_t id, uint32_t apart) {
+void BoundsPairs::Add(Vec3 low, Vec3 high, uint32_t group, uint32_t mask, uint32_t id,
+                      uint32_t apart) {
   for (int axis = 0; axis < 3; ++axis) {
     if (std::isnan(low[axis]) || std::isnan(high[axis])) return;
   }
-  boxes_.push_back(Box{{low.x, low.y, low.z}, {high.x, high.y, high.z}, filter, id, ListOf(apart)});
+  boxes_.push_back(
+      Box{{low.x, low.y, low.z}, {high.x, high.y, high.z}, group, mask, id, ListOf(apart)});
 }
 
 uint32_t BoundsPairs::ListOf(uint32_t apart) {
@@ -38,7 +40,8 @@ void BoundsPairs::Sorted::Resize(size_t count) {
   low.resize(count);
   high.resize(count);
   across.resize(count);
-  filters.resize(count);
+  groups.resize(count);
+  masks.resize(count);
   ids.resize(count);
 }
 
@@ -46,7 +49,8 @@ void BoundsPairs::Sorted::Set(size_t at, const Box& box, int axis, int u, int v)
   low[at] = box.low[axis];
   high[at] = box.high[axis];
   across[at] = Across{box.low[u], box.high[u], box.low[v], box.high[v]};
-  filters[at] = box.filter;
+  groups[at] = box.group;
+  masks[at] = box.mask;
   ids[at] = box.id;
 }
 

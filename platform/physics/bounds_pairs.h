@@ -2,12 +2,11 @@
 // BoundsPairs: the pairs of axis-aligned boxes that overlap, found by sorting the boxes along an
 // axis and sweeping it: of the two axes on which their centres spread most, the one along which
 // the sweep met fewer boxes when last tried (each is tried again now and then, as boxes move). Each
-// box carries a group and a mask, and a layer bit and a layer mask; a pair is kept when each box's
-// group is in the other's mask and each box's layer bit in the other's layer mask. Boxes may be
-// kept apart: those of one apart class (scenery that only moving boxes may touch, shots that never
-// meet each other) never pair with one another, and the sweep does not even meet two of them. Boxes
-// that only touch count as overlapping; a box with a coordinate that is not a number overlaps
-// nothing. The order of the pairs found is unspecified.
+// box carries a group and a mask; a pair is kept when each box's group is in the other's mask.
+// Boxes may be kept apart: those of one apart class (scenery that only moving boxes may touch,
+// shots that never meet each other) never pair with one another, and the sweep does not even meet
+// two of them. Boxes that only touch count as overlapping; a box with a coordinate that is not a
+// number overlaps nothing. The order of the pairs found is unspecified.
 
 #include "platform/core/math.h"
 
@@ -19,13 +18,6 @@ namespace platform {
 
 class BoundsPairs {
  public:
-  // What a box's pairs are tested against.
-  struct Filter {
-    uint32_t group = ~uint32_t{0};
-    uint32_t mask = ~uint32_t{0};
-    uint32_t layer = ~uint32_t{0};
-    uint32_t layerMask = ~uint32_t{0};
-  };
   // The apart class of boxes that meet every box.
   static constexpr uint32_t kTogether = 0;
 
@@ -33,10 +25,11 @@ class BoundsPairs {
   void Clear() { boxes_.clear(); }
   // Adds a box; `id` is given back with its pairs. Boxes of the same `apart` class other than
   // kTogether never pair with one another.
-  void Add(Vec3 low, Vec3 high, Filter filter, uint32_t id, uint32_t apart = kTogether);
+  void Add(Vec3 low, Vec3 high, uint32_t group, uint32_t mask, uint32_t id,
+           uint32_t apart = kTogether);
   size_t Size() const { return boxes_.size(); }
 
-  // Calls `found(idA, idB)` once for every overlapping pair whose filters match.
+  // Calls `found(idA, idB)` once for every overlapping pair whose groups and masks match.
   template <class Found>
   void ForEachPair(Found&& found);
 
@@ -44,7 +37,8 @@ class BoundsPairs {
   struct Box {
     float low[3];
     float high[3];
-    Filter filter;
+    uint32_t group;
+    uint32_t mask;
     uint32_t id;
     uint32_t list;  // index in lists_
   };
@@ -59,7 +53,8 @@ class BoundsPairs {
     std::vector<float> low;
     std::vector<float> high;
     std::vector<Across> across;
-    std::vector<Filter> filters;
+    std::vector<uint32_t> groups;
+    std::vector<uint32_t> masks;
     std::vector<uint32_t> ids;
     size_t Size() const { return low.size(); }
     void Resize(size_t count);
@@ -101,18 +96,16 @@ template <class Found>
 size_t BoundsPairs::Meet(const Sorted& a, size_t i, const Sorted& b, size_t from, Found& found) {
   const float end = a.high[i];
   const Across box = a.across[i];
-  const Filter filter = a.filters[i];
+  const uint32_t group = a.groups[i];
+  const uint32_t mask = a.masks[i];
   const size_t count = b.Size();
   size_t j = from;
   for (; j < count && b.low[j] <= end; ++j) {
     const Across& other = b.across[j];
-    const Filter& otherFilter = b.filters[j];
     // One branch for the whole test: most boxes met along the axis are apart across it.
-    const bool overlap =
-        (other.lowU <= box.highU) & (box.lowU <= other.highU) & (other.lowV <= box.highV) &
-        (box.lowV <= other.highV) & ((filter.group & otherFilter.mask) != 0) &
-        ((otherFilter.group & filter.mask) != 0) & ((filter.layer & otherFilter.layerMask) != 0) &
-        ((otherFilter.layer & filter.layerMask) != 0);
+    const bool overlap = (other.lowU <= box.highU) & (box.lowU <= other.highU) &
+                         (other.lowV <= box.highV) & (box.lowV <= other.highV) &
+                         ((group & b.masks[j]) != 0) & ((b.groups[j] & mask) != 0);
     if (overlap) found(a.ids[i], b.ids[j]);
   }
   return j - from;

@@ -84,14 +84,13 @@ void KinematicPairs::GatherBounds(bool setBroadphase) {
     // A touching pair lasts while its gap stays within the breaking threshold.
     const float margin = std::max(gContactBreakingThreshold, entry.breakingThreshold);
     const int layer = entry.collider->Object().Layer();
-    const BoundsPairs::Filter filter{uint32_t(entry.Group()), uint32_t(entry.Mask()),
-                                     LayerMatrix::Bit(layer), layers_.Row(layer)};
-    // Kinematic solids never pair with each other, nor triggers on a layer kept apart.
+    // The layers' matrix is the sweep's group and mask. What the colliders' kinds rule out,
+    // two kinematic solids, their apart class does: the sweep never meets two of them.
     const uint32_t apart = !entry.trigger              ? kSolidsApart
                            : layers_.KeepsApart(layer) ? kLayerApart + uint32_t(layer)
                                                        : BoundsPairs::kTogether;
-    bounds_.Add(FromBt(low) - Vec3(margin), FromBt(high) + Vec3(margin), filter, uint32_t(i),
-                apart);
+    bounds_.Add(FromBt(low) - Vec3(margin), FromBt(high) + Vec3(margin), LayerMatrix::Bit(layer),
+                layers_.Row(layer), uint32_t(i), apart);
   }
 }
 
