@@ -72,6 +72,8 @@ bool KeptFileWriter::Named(const Version& version) {
 bool KeptFileWriter::MayKeepAsPrevious(const File& file) const {
   const uint64_t version = file.atPath;
   // Not this writer's (written durably, or by someone else), or synced already.
+  // Kept already: a save that failed after keeping it left it at both names.
+  if (version != 0 && file.atPrevious == version) return false;
   if (version == 0 || file.synced >= version) return true;
   // Saves faster than the disk: while the previous name holds a version still to sync, moving it
   // on to the next one, no nearer the disk, would only cost the frame two system calls.
@@ -92,9 +94,15 @@ KeptFileWriter::Kept KeptFileWriter::KeepAsPrevious(File& file) {
     linkedOk = files.Link(path, linked);  // left by a process killed between the two
   }
   if (linkedOk == 0) {
-    if (files.Rename(linked, file.previous.c_str()) == 0) return Kept::kLinked;
-    files.Unlink(linked);
-    return Kept::kNothing;
+    if (files.Rename(linked, file.previous.c_str()) != 0) {
+      files.Unlink(linked);
+      return Kept::kNothing;
+    }
+    // A rename between two names of one file does nothing: the previous name held this version
+    // already, as a process killed between keeping it and replacing it leaves it. This writer
+    // knows its own versions by number; one it did not write may be such a file.
+    if (file.atPath == 0) files.Unlink(linked);
+    return Kept::kLinked;
   }
   if (errno == ENOENT) return Kept::kNothing;
   // A file system without second names: a copy, synced before it takes the name.

@@ -113,6 +113,20 @@ TEST_P(KeptFiles, AFailedSaveLeavesWhatWasThere) {
   EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"occupied"})) << "a temporary was left";
 }
 
+// A process killed between keeping the version it replaced and putting the new one in its place
+// leaves one file under both names; the next save keeps it and leaves no temporary name behind.
+TEST_P(KeptFiles, ASaveOverAFileKeptUnderBothNamesLeavesTwoNames) {
+  TempDir dir;
+  ASSERT_TRUE(platform::WriteFileAtomic(dir / "Save.txt", "kept twice"));
+  std::filesystem::create_hard_link(dir / "Save.txt", dir / "Save.txt.previous");
+  KeptFileWriter files(GetParam());
+  ASSERT_TRUE(files.Replace(dir / "Save.txt", "new"));
+  EXPECT_TRUE(files.SyncNow());
+  EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous"}));
+  EXPECT_EQ(platform::ReadFile(dir / "Save.txt"), "new");
+  EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "kept twice");
+}
+
 // A process killed right after a save, before the writer's thread could sync anything, leaves the
 // new file whole: the operating system holds what was written.
 TEST(KeptFileWriter, AProcessKilledAfterASaveLeavesTheNewFile) {
