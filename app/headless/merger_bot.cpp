@@ -232,7 +232,7 @@ std::optional<platform::Vec2> MergerBot::ScreenPointOf(const game::Tower& tower)
     }
     const auto hit = physics.Raycast(camera->ScreenPointToRay(point, screen),
                                      std::numeric_limits<float>::infinity(),
-                                     platform::LayerBit(game::PlayerSelection::kCarriedLayer));
+                                     game::PlayerSelection::kTouchRayPassesThrough);
     if (hit && hit->object == &tower.Object()) return point;
   }
   return std::nullopt;

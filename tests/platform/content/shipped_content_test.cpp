@@ -1,6 +1,7 @@
 #include "app/runtime/game_app.h"
 #include "game/board/platform.h"
 #include "game/board/save_system.h"
+#include "game/board/tower.h"
 #include "game/board/tower_manager.h"
 #include "game/enemies/wall.h"
 #include "game/flow/level.h"
@@ -137,6 +138,32 @@ TEST(ShippedContent, EveryLayoutWallsInTheField) {
         EXPECT_NE(wall, nullptr) << "elevation " << elevation << ", azimuth " << azimuth;
       }
     }
+  }
+}
+
+// Every projectile a shipped tower fires flies on the projectile layer, whose colliders never pair
+// with one another.
+TEST(ShippedContent, TowersFireOnTheProjectileLayer) {
+  const platform::ContentLibrary& library = Shipped();
+  ASSERT_FALSE(library.LoadError()) << *library.LoadError();
+  GameWorld world;
+  world.engine.SetSceneLoader(library.SceneLoader());
+  ASSERT_EQ(world.engine.LoadScene("Kelvarra"), std::nullopt);
+  const auto* manager = world.Scene().Find<game::TowerManager>();
+  ASSERT_NE(manager, nullptr);
+  std::set<const platform::ObjectTemplate*> projectiles;
+  for (const platform::ObjectTemplate* tower : manager->TowerTemplates) {
+    ASSERT_NE(tower, nullptr);
+    const auto* built = world.Scene().Instantiate(*tower).Get<game::Tower>();
+    ASSERT_NE(built, nullptr) << tower->Name();
+    for (const platform::ObjectTemplate* projectile : {built->Bullet, built->Rocket}) {
+      if (projectile) projectiles.insert(projectile);
+    }
+  }
+  ASSERT_GE(projectiles.size(), 2u);
+  for (const platform::ObjectTemplate* projectile : projectiles) {
+    SCOPED_TRACE(projectile->Name());
+    EXPECT_EQ(world.Scene().Instantiate(*projectile).Layer(), platform::kProjectileLayer);
   }
 }
 
