@@ -6,6 +6,10 @@ namespace game {
 
 // Each defined beside its type by KELVARRA_REGISTER_TYPE or KELVARRA_REGISTER_ENUM.
 KELVARRA_DECLARE_REGISTRATION(SoundPlayer);
+KELVARRA_DECLARE_REGISTRATION(HitFeedback);
+KELVARRA_DECLARE_REGISTRATION(MuzzleFlash);
+KELVARRA_DECLARE_REGISTRATION(Currency);
+KELVARRA_DECLARE_REGISTRATION(WalletPulse);
 KELVARRA_DECLARE_REGISTRATION(TowerManager);
 KELVARRA_DECLARE_REGISTRATION(Place);
 KELVARRA_DECLARE_REGISTRATION(PlatformsData);
@@ -57,6 +61,10 @@ KELVARRA_DECLARE_REGISTRATION(_TJ_);
 
 void RegisterGameTypes(platform::TypeRegistry& types) {
   KelvarraRegisterSoundPlayer(types);
+  KelvarraRegisterHitFeedback(types);
+  KelvarraRegisterMuzzleFlash(types);
+  KelvarraRegisterCurrency(types);
+  KelvarraRegisterWalletPulse(types);
   KelvarraRegisterTowerManager(types);
   KelvarraRegisterPlace(types);
   KelvarraRegisterPlatformsData(types);

@@ -16,6 +16,7 @@ KELVARRA_DECLARE_REGISTRATION(Text);
 KELVARRA_DECLARE_REGISTRATION(Slider);
 KELVARRA_DECLARE_REGISTRATION(DragArea);
 KELVARRA_DECLARE_REGISTRATION(Button);
+KELVARRA_DECLARE_REGISTRATION(HudPulse);
 KELVARRA_DECLARE_REGISTRATION(Waveform);
 KELVARRA_DECLARE_REGISTRATION(SynthRecipe);
 KELVARRA_DECLARE_REGISTRATION(AudioClip);
@@ -30,10 +31,14 @@ KELVARRA_DECLARE_REGISTRATION(MeshRenderer);
 KELVARRA_DECLARE_REGISTRATION(Light);
 KELVARRA_DECLARE_REGISTRATION(Camera);
 KELVARRA_DECLARE_REGISTRATION(CameraShake);
+KELVARRA_DECLARE_REGISTRATION(Sky);
+KELVARRA_DECLARE_REGISTRATION(Flash);
+KELVARRA_DECLARE_REGISTRATION(EffectLook);
 KELVARRA_DECLARE_REGISTRATION(AnimKey);
 KELVARRA_DECLARE_REGISTRATION(AnimCurve);
 KELVARRA_DECLARE_REGISTRATION(Animator);
 KELVARRA_DECLARE_REGISTRATION(Lifetime);
+KELVARRA_DECLARE_REGISTRATION(Swing);
 
 void RegisterPlatformTypes(TypeRegistry& types) {
   // ui
@@ -48,6 +53,7 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   KelvarraRegisterSlider(types);
   KelvarraRegisterDragArea(types);
   KelvarraRegisterButton(types);
+  KelvarraRegisterHudPulse(types);
   // audio
   KelvarraRegisterWaveform(types);
   KelvarraRegisterSynthRecipe(types);
@@ -65,11 +71,15 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   KelvarraRegisterLight(types);
   KelvarraRegisterCamera(types);
   KelvarraRegisterCameraShake(types);
+  KelvarraRegisterSky(types);
+  KelvarraRegisterFlash(types);
+  KelvarraRegisterEffectLook(types);
   // anim
   KelvarraRegisterAnimKey(types);
   KelvarraRegisterAnimCurve(types);
   KelvarraRegisterAnimator(types);
   KelvarraRegisterLifetime(types);
+  KelvarraRegisterSwing(types);
 }
 
 }  // namespace platform

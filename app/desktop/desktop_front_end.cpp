@@ -129,6 +129,12 @@ std::optional<int> DesktopFrontEnd::Frame() {
     return written ? 0 : 1;
   }
   window_->Swap();
+  if (ScreenshotRun()) return std::nullopt;
+
+  const uint64_t frameEnd = SDL_GetPerformanceCounter();
+  const double frameSeconds = (frameEnd - frameStart) / ticksPerSecond_;
+  governor_.Report(frameSeconds, frameEnd / ticksPerSecond_);
+  renderer_->SetSmoothEdges(governor_.Smoothing());
 #ifdef __EMSCRIPTEN__
   // The page takes its loading screen away once there is a picture to show.
   if (!firstFrameShown_) {
@@ -138,10 +144,9 @@ std::optional<int> DesktopFrontEnd::Frame() {
   return std::nullopt;
 #endif
 
-  if (!ScreenshotRun() && (!window_->Vsync() || window_->Minimized())) {
-    const double frameSeconds = (SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond_;
-    const double restSeconds = kCappedFrameSeconds - frameSeconds;
-    if (restSeconds > 0.0) SDL_Delay(static_cast<Uint32>(restSeconds * 1000.0));
+  const double restSeconds = kCappedFrameSeconds - frameSeconds;
+  if ((!window_->Vsync() || window_->Minimized()) && restSeconds > 0.0) {
+    SDL_Delay(static_cast<Uint32>(restSeconds * 1000.0));
   }
   return std::nullopt;
 }

@@ -3,13 +3,15 @@
 // application's pause and quit hooks, fixed steps for the real time elapsed (as many per tick as
 // the game speed asks, see FixedStepLoop), the frame drawn and shown. A replay feeds the game
 // instead of the window's events. Vsync paces it where the driver has it, else a cap of 60 frames
-// per second; in a browser (the web build) the page's display refresh calls each frame. A
-// screenshot run instead runs one tick per frame and ignores focus changes, so the same scene
-// always gives the same picture.
+// per second, and a QualityGovernor gives up the edge smoothing while frames run late; in a
+// browser (the web build) the page's display refresh calls each frame. A screenshot run instead
+// runs one tick per frame, ignores focus changes and keeps every extra, so the same scene always
+// gives the same picture.
 
 #include "app/desktop/desktop_renderer.h"
 #include "app/desktop/desktop_window.h"
 #include "app/desktop/pointer_feed.h"
+#include "app/desktop/quality_governor.h"
 #include "app/desktop/run_desktop.h"
 #include "platform/core/fixed_step_loop.h"
 
@@ -67,6 +69,7 @@ class DesktopFrontEnd {
   std::unique_ptr<DesktopRenderer> renderer_;
   platform::FixedStepLoop loop_;
   PointerFeed pointer_;
+  QualityGovernor governor_;
   bool installedAudio_ = false;
   bool installedHaptics_ = false;
   bool focused_ = true;

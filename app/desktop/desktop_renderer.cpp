@@ -20,13 +20,17 @@ std::unique_ptr<DesktopRenderer> DesktopRenderer::Create(std::string& error) {
   if (!renderer->scene_) return nullptr;
   renderer->hud_ = HudRenderer::Create(error);
   if (!renderer->hud_) return nullptr;
+  renderer->smoothing_ = EdgeSmoothing::Create(error);
+  if (!renderer->smoothing_) return nullptr;
   return renderer;
 }
 
 void DesktopRenderer::Render(platform::Engine& engine, platform::Vec2 drawablePixels) {
   glViewport(0, 0, static_cast<GLsizei>(drawablePixels.x), static_cast<GLsizei>(drawablePixels.y));
   platform::Scene& scene = engine.ActiveScene();
+  const bool offscreen = smoothEdges_ && smoothing_->Bind(drawablePixels);
   scene_->Draw(scene, drawablePixels);
+  if (offscreen) smoothing_->Resolve();
   // The HUD lays out for the screen Input reports, which the front end keeps at the drawable
   // size; the projection maps that screen onto the viewport whatever it is. The world's labels
   // are placed on the same screen and drawn in the same pass, under the HUD.

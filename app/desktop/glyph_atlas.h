@@ -34,8 +34,10 @@ class GlyphAtlas {
   static constexpr int kPaddingPixels = 8;
   static constexpr char32_t kFallback = U'?';
 
-  // The default HUD font, from fonts-dejavu-core.
+  // The HUD's font in its two weights, from fonts-dejavu-core.
   static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kBoldFontPath =
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
   // Bakes the font at `fontPath`; on failure returns nullptr and sets `error` to a message naming
   // the file.

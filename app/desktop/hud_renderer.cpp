@@ -1,6 +1,5 @@
 #include "app/desktop/hud_renderer.h"
 
-#include "app/desktop/hud_shader.h"
 #include "platform/core/log.h"
 
 #include <algorithm>
@@ -14,35 +13,52 @@ using platform::ColorRgba;
 using platform::HudDrawItem;
 using platform::HudDrawKind;
 using platform::Rect;
+using platform::SpriteShape;
 using platform::Vec2;
+
+// A corner radius no shape reaches: the rounded rectangle becomes a circle or a pill.
+constexpr float kFullyRound = 1e5f;
+
+// The atlas image of `path`, or nullptr (logged) when the font cannot be baked.
+std::unique_ptr<GlyphAtlas> BakeLogged(const char* path) {
+  std::string error;
+  auto atlas = GlyphAtlas::Bake(path, error);
+  if (!atlas) platform::log::Error("desktop: {}; the HUD draws no text in it", error);
+  return atlas;
+}
 
 }  // namespace
 
 std::unique_ptr<HudRenderer> HudRenderer::Create(std::string& error) {
   std::unique_ptr<HudRenderer> renderer(new HudRenderer());
-  const std::string fragmentSource = HudFragmentShader();
-  renderer->program_ = GlProgram::Build("hud", HudVertexShader(), fragmentSource.c_str(), error);
-  if (!renderer->program_) return nullptr;
-  renderer->screenLocation_ = renderer->program_->Uniform("uScreen");
-  renderer->atlasLocation_ = renderer->program_->Uniform("uAtlas");
+  for (const HudProgram program : {HudProgram::kBasic, HudProgram::kIcon}) {
+    const std::string fragmentSource = HudFragmentShader(program);
+    auto built = GlProgram::Build(program == HudProgram::kBasic ? "hud" : "hud icon",
+                                  HudVertexShader(), fragmentSource.c_str(), error);
+    if (!built) return nullptr;
+    (program == HudProgram::kBasic ? renderer->basicProgram_ : renderer->iconProgram_) =
+        std::move(built);
+  }
+  renderer->atlas_ = BakeLogged(GlyphAtlas::kDefaultFontPath);
+  renderer->boldAtlas_ = BakeLogged(GlyphAtlas::kBoldFontPath);
 
-  std::string fontError;
-  renderer->atlas_ = GlyphAtlas::Bake(GlyphAtlas::kDefaultFontPath, fontError);
-  if (!renderer->atlas_) platform::log::Error("desktop: {}; the HUD draws no text", fontError);
-
+  // Both weights in one texture, the regular above the bold; a weight that failed stays blank.
+  std::vector<uint8_t> pixels(static_cast<size_t>(GlyphAtlas::kAtlasSize) * GlyphAtlas::kAtlasSize *
+                              2);
+  if (renderer->atlas_) {
+    std::copy(renderer->atlas_->Pixels().begin(), renderer->atlas_->Pixels().end(), pixels.begin());
+  }
+  if (renderer->boldAtlas_) {
+    std::copy(renderer->boldAtlas_->Pixels().begin(), renderer->boldAtlas_->Pixels().end(),
+              pixels.begin() + static_cast<std::ptrdiff_t>(pixels.size() / 2));
+  }
   glGenTextures(1, &renderer->atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, renderer->atlasTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (renderer->atlas_) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kAtlasSize, GlyphAtlas::kAtlasSize, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, renderer->atlas_->Pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  } else {
-    const uint8_t blank = 0;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kAtlasSize, GlyphAtlas::kAtlasSize * 2, 0,
+               GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -79,11 +95,28 @@ HudRenderer::~HudRenderer() {
 }
 
 void HudRenderer::AddQuad(const Rect& rect, ColorRgba color, int32_t shape, Vec2 uvMin,
-                          Vec2 uvMax) {
+                          std::optional<Vec2> uvMax) {
+  const HudProgram program = ProgramFor(shape);
+  if (runs_.empty() || runs_.back().program != program) {
+    runs_.push_back({program, vertices_.size() / 4, 0});
+  }
+  ++runs_.back().quadCount;
   const Vec2 corners[] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
   for (Vec2 corner : corners) {
-    vertices_.push_back({rect.min + corner * rect.size, corner, rect.size,
-                         glm::mix(uvMin, uvMax, corner), color, shape});
+    const Vec2 uv = uvMax ? glm::mix(uvMin, *uvMax, corner) : uvMin;
+    vertices_.push_back({rect.min + corner * rect.size, corner, rect.size, uv, color, shape});
+  }
+}
+
+void HudRenderer::AddText(const HudDrawItem& item, ColorRgba color) {
+  const GlyphAtlas* atlas = item.bold && boldAtlas_ ? boldAtlas_.get() : atlas_.get();
+  if (!atlas) return;
+  // The texture holds the regular weight above the bold one.
+  const float top = atlas == boldAtlas_.get() ? 0.5f : 0.0f;
+  for (const GlyphQuad& glyph :
+       atlas->LayOut(item.text, item.fontSizePixels, item.screenRect, item.alignment)) {
+    AddQuad(glyph.screenRect, color, kHudTextShape, {glyph.uvMin.x, top + glyph.uvMin.y * 0.5f},
+            Vec2(glyph.uvMax.x, top + glyph.uvMax.y * 0.5f));
   }
 }
 
@@ -92,38 +125,48 @@ void HudRenderer::AddItem(const HudDrawItem& item) {
   const auto shaded = [shade](ColorRgba color) {
     return ColorRgba(platform::Vec3(color) * shade, color.a);
   };
+  const auto shape = item.sprite ? item.sprite->shape : SpriteShape::kRectangle;
   switch (item.kind) {
     case HudDrawKind::kPanel:
-      AddQuad(item.screenRect, shaded(item.color), HudShapeCode(platform::SpriteShape::kRectangle));
+      AddQuad(item.screenRect, shaded(item.color), HudShapeCode(SpriteShape::kRectangle));
       break;
-    case HudDrawKind::kImage: {
-      const auto shape = item.sprite ? item.sprite->shape : platform::SpriteShape::kRectangle;
-      AddQuad(item.screenRect, shaded(item.color), HudShapeCode(shape));
+    case HudDrawKind::kImage:
+      AddQuad(item.screenRect, shaded(item.color), HudShapeCode(shape),
+              Vec2(item.cornerRadiusPixels, 0.0f));
+      break;
+    case HudDrawKind::kShadow: {
+      if (shape != SpriteShape::kRoundedRectangle && shape != SpriteShape::kCircle &&
+          shape != SpriteShape::kRectangle) {
+        break;
+      }
+      const float radius = shape == SpriteShape::kCircle      ? kFullyRound
+                           : shape == SpriteShape::kRectangle ? 0.0f
+                                                              : item.cornerRadiusPixels;
+      const Rect spread{item.screenRect.min - Vec2(item.blurPixels),
+                        item.screenRect.size + Vec2(2.0f * item.blurPixels)};
+      AddQuad(spread, item.color, kHudShadowShape, Vec2(radius, item.blurPixels));
       break;
     }
     case HudDrawKind::kSlider: {
-      const auto rectangle = HudShapeCode(platform::SpriteShape::kRectangle);
-      AddQuad(item.screenRect, shaded(item.color), rectangle);
+      const auto pill = HudShapeCode(SpriteShape::kRoundedRectangle);
+      AddQuad(item.screenRect, shaded(item.color), pill, Vec2(kFullyRound, 0.0f));
       const float fill = platform::Clamp(item.fillFraction, 0.0f, 1.0f);
       if (fill > 0.0f) {
         const Rect filled{item.screenRect.min,
                           {item.screenRect.size.x * fill, item.screenRect.size.y}};
-        AddQuad(filled, shaded(item.fillColor), rectangle);
+        AddQuad(filled, shaded(item.fillColor), pill, Vec2(kFullyRound, 0.0f));
       }
       break;
     }
     case HudDrawKind::kText:
-      if (!atlas_) break;
-      for (const GlyphQuad& glyph :
-           atlas_->LayOut(item.text, item.fontSizePixels, item.screenRect, item.alignment)) {
-        AddQuad(glyph.screenRect, shaded(item.color), kHudTextShape, glyph.uvMin, glyph.uvMax);
-      }
+      AddText(item, shaded(item.color));
       break;
   }
 }
 
 void HudRenderer::Draw(std::span<const HudDrawItem> items, Vec2 screenPixels) {
   vertices_.clear();
+  runs_.clear();
   for (const HudDrawItem& item : items)
     AddItem(item);
   if (vertices_.empty()) return;
@@ -147,16 +190,20 @@ void HudRenderer::Draw(std::span<const HudDrawItem> items, Vec2 screenPixels) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                vertices_.data(), GL_STREAM_DRAW);
 
-  program_->Use();
-  glUniform2f(screenLocation_, screenPixels.x, screenPixels.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glUniform1i(atlasLocation_, 0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  for (const Run& run : runs_) {
+    const GlProgram& program = run.program == HudProgram::kBasic ? *basicProgram_ : *iconProgram_;
+    program.Use();
+    glUniform2f(program.Uniform("uScreen"), screenPixels.x, screenPixels.y);
+    glUniform1i(program.Uniform("uAtlas"), 0);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(run.firstQuad * 6 * sizeof(uint32_t)));
+  }
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }

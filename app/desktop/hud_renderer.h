@@ -1,10 +1,14 @@
 #pragma once
-// HudRenderer: draws the HUD's draw items over the scene in one batched draw with one texture
-// (the glyph atlas). Panels and slider parts are rectangles, images their sprite's shape, text
-// glyph quads; everything of a button held down draws darkened by kPressedShade.
+// HudRenderer: draws the HUD's draw items over the scene from one vertex buffer with one texture
+// (the glyph atlases of the font's regular and bold weights, one above the other), in as many
+// draws as the items change between the basic and the icon program (see hud_shader.h). Panels
+// are rectangles, images their sprite's shape, drop shadows soft plates under them, sliders two
+// pills (the track and its fill), text glyph quads; everything of a button held down draws
+// darkened by kPressedShade (and smaller, as the draw list lays it out).
 
 #include "app/desktop/gl_program.h"
 #include "app/desktop/glyph_atlas.h"
+#include "app/desktop/hud_shader.h"
 #include "platform/core/math.h"
 #include "platform/ui/hud_draw_item.h"
 
@@ -12,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,7 +24,7 @@
 namespace app::desktop {
 
 // The colour factor of a pressed button's pictures.
-inline constexpr float kPressedShade = 0.75f;
+inline constexpr float kPressedShade = 0.85f;
 
 class HudRenderer {
  public:
@@ -34,8 +39,9 @@ class HudRenderer {
   // `screenPixels`, the size the HUD laid out for.
   void Draw(std::span<const platform::HudDrawItem> items, platform::Vec2 screenPixels);
 
-  // Quads drawn by the latest Draw.
+  // Quads drawn by the latest Draw, and the draws they took.
   size_t QuadCount() const { return vertices_.size() / 4; }
+  size_t DrawCalls() const { return runs_.size(); }
 
  private:
   struct Vertex {
@@ -47,22 +53,33 @@ class HudRenderer {
     int32_t shape;
   };
 
+  // Quads in a row drawn by one program.
+  struct Run {
+    HudProgram program;
+    size_t firstQuad;
+    size_t quadCount;
+  };
+
   HudRenderer() = default;
   void AddItem(const platform::HudDrawItem& item);
+  void AddText(const platform::HudDrawItem& item, platform::ColorRgba color);
+  // `uvMin` and `uvMax` are a glyph's atlas corners; other shapes take their parameters from
+  // `uvMin` on every corner.
   void AddQuad(const platform::Rect& rect, platform::ColorRgba color, int32_t shape,
                platform::Vec2 uvMin = platform::Vec2(0.0f),
-               platform::Vec2 uvMax = platform::Vec2(0.0f));
+               std::optional<platform::Vec2> uvMax = std::nullopt);
 
-  std::unique_ptr<GlProgram> program_;
-  GLint screenLocation_ = -1;
-  GLint atlasLocation_ = -1;
-  std::unique_ptr<GlyphAtlas> atlas_;
+  std::unique_ptr<GlProgram> basicProgram_;
+  std::unique_ptr<GlProgram> iconProgram_;
+  std::unique_ptr<GlyphAtlas> atlas_;      // regular weight, the texture's upper half
+  std::unique_ptr<GlyphAtlas> boldAtlas_;  // bold weight, its lower half
   GLuint atlasTexture_ = 0;
   GLuint vertexArray_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
   size_t indexCapacity_ = 0;  // quads the index buffer holds
   std::vector<Vertex> vertices_;
+  std::vector<Run> runs_;
 };
 
 }  // namespace app::desktop

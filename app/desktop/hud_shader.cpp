@@ -34,7 +34,7 @@ void main() {
 
 // Distance functions after the usual 2D formulas; negative inside. Icon space spans -1..1 across
 // the quad, y up.
-constexpr std::string_view kFragmentBody = R"(
+constexpr std::string_view kShared = R"(
 precision highp float;
 in vec2 vLocal;
 in vec2 vSize;
@@ -122,6 +122,9 @@ float Coverage(float d) {
   return clamp(0.5 - d / w, 0.0, 1.0);
 }
 
+)";
+
+constexpr std::string_view kBasicMain = R"(
 void main() {
   if (vShape == SHAPE_TEXT) {
     fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
@@ -133,14 +136,32 @@ void main() {
   }
   vec2 halfSize = 0.5 * vSize;
   vec2 p = (vLocal - 0.5) * vSize * vec2(1.0, -1.0);  // pixels from the centre, y up
+  float d = 1.0;
+  if (vShape == SHAPE_SHADOW) {
+    // vUv: the shape's corner radius and the blur, pixels; the quad reaches the blur past it.
+    float blur = max(vUv.y, 1.0);
+    vec2 shapeHalf = max(halfSize - blur, vec2(0.0));
+    d = RoundBox(p, shapeHalf, min(vUv.x, min(shapeHalf.x, shapeHalf.y)));
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(-0.5 * blur, blur, d)));
+    return;
+  }
+  if (vShape == SHAPE_ROUNDED_RECTANGLE) {
+    d = RoundBox(p, halfSize, min(vUv.x, min(halfSize.x, halfSize.y)));
+  } else {
+    d = length(p) - min(halfSize.x, halfSize.y);
+  }
+  fragColor = vec4(vColor.rgb, vColor.a * Coverage(d));
+}
+)";
+
+constexpr std::string_view kIconMain = R"(
+void main() {
+  vec2 halfSize = 0.5 * vSize;
+  vec2 p = (vLocal - 0.5) * vSize * vec2(1.0, -1.0);  // pixels from the centre, y up
   vec2 q = p / max(halfSize, vec2(1e-3));              // icon space
   float d = 1.0;
   float detail = 1e5;  // where negative, drawn in the darker shade
-  if (vShape == SHAPE_ROUNDED_RECTANGLE) {
-    d = RoundBox(p, halfSize, 0.3 * min(halfSize.x, halfSize.y));
-  } else if (vShape == SHAPE_CIRCLE) {
-    d = length(q) - 1.0;
-  } else if (vShape == SHAPE_TRIANGLE) {
+  if (vShape == SHAPE_TRIANGLE) {
     d = Triangle(q, vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(0.0, 1.0));
   } else if (vShape == SHAPE_COIN) {
     d = length(q) - 0.96;
@@ -184,6 +205,31 @@ void main() {
     detail = min(length(q - vec2(0.0, -0.22)) - 0.1, Box(q - vec2(0.0, -0.4), vec2(0.045, 0.13)));
   } else if (vShape == SHAPE_STAR) {
     d = Star(q - vec2(0.0, -0.08), 1.0, 0.45);
+  } else if (vShape == SHAPE_SHOP) {
+    float bag = RoundBox(q - vec2(0.0, -0.22), vec2(0.72, 0.6), 0.14);
+    float handle = Arc(vec2(q.y, -q.x), vec2(0.38, 0.0), 0.32, 1.5708, 0.08);
+    d = min(bag, handle);
+    float head = Triangle(q, vec2(-0.36, -0.12), vec2(0.36, -0.12), vec2(0.0, 0.28));
+    detail = min(head, Box(q - vec2(0.0, -0.38), vec2(0.13, 0.27)));
+  } else if (vShape == SHAPE_TASKS) {
+    float board = RoundBox(q - vec2(0.0, -0.1), vec2(0.62, 0.8), 0.14);
+    float clip = RoundBox(q - vec2(0.0, 0.72), vec2(0.3, 0.16), 0.07);
+    d = min(board, clip);
+    detail = min(min(Segment(q, vec2(-0.34, -0.08), vec2(-0.1, -0.34), 0.1),
+                     Segment(q, vec2(-0.1, -0.34), vec2(0.36, 0.22), 0.1)),
+                 clip + 0.04);
+  } else if (vShape == SHAPE_SKILLS) {
+    d = min(Triangle(q, vec2(0.28, 0.98), vec2(-0.58, -0.12), vec2(0.14, -0.12)),
+            Triangle(q, vec2(-0.16, 0.1), vec2(0.58, 0.1), vec2(-0.26, -0.98)));
+  } else if (vShape == SHAPE_SPEED) {
+    d = min(Triangle(q, vec2(-0.92, -0.62), vec2(0.02, 0.0), vec2(-0.92, 0.62)),
+            Triangle(q, vec2(-0.04, -0.62), vec2(0.9, 0.0), vec2(-0.04, 0.62)));
+  } else if (vShape == SHAPE_CLOSE) {
+    d = min(Segment(q, vec2(-0.55, -0.55), vec2(0.55, 0.55), 0.15),
+            Segment(q, vec2(-0.55, 0.55), vec2(0.55, -0.55), 0.15));
+  } else if (vShape == SHAPE_CHECK) {
+    d = min(Segment(q, vec2(-0.62, 0.02), vec2(-0.16, -0.46), 0.15),
+            Segment(q, vec2(-0.16, -0.46), vec2(0.66, 0.52), 0.15));
   }
   vec3 rgb = mix(vColor.rgb, vColor.rgb * kDetailShade, Coverage(detail));
   fragColor = vec4(rgb, vColor.a * Coverage(d));
@@ -201,7 +247,7 @@ const char* HudVertexShader() {
   return kVertexShader;
 }
 
-std::string HudFragmentShader() {
+std::string HudFragmentShader(HudProgram program) {
   const ShapeName names[] = {
       {"SHAPE_TEXT", kHudTextShape},
       {"SHAPE_RECTANGLE", HudShapeCode(SpriteShape::kRectangle)},
@@ -219,12 +265,20 @@ std::string HudFragmentShader() {
       {"SHAPE_HAND", HudShapeCode(SpriteShape::kHand)},
       {"SHAPE_LOCK", HudShapeCode(SpriteShape::kLock)},
       {"SHAPE_STAR", HudShapeCode(SpriteShape::kStar)},
+      {"SHAPE_SHOP", HudShapeCode(SpriteShape::kShop)},
+      {"SHAPE_TASKS", HudShapeCode(SpriteShape::kTasks)},
+      {"SHAPE_SKILLS", HudShapeCode(SpriteShape::kSkills)},
+      {"SHAPE_SPEED", HudShapeCode(SpriteShape::kSpeed)},
+      {"SHAPE_CLOSE", HudShapeCode(SpriteShape::kClose)},
+      {"SHAPE_CHECK", HudShapeCode(SpriteShape::kCheck)},
+      {"SHAPE_SHADOW", kHudShadowShape},
   };
   std::string source = "#version 300 es\n";
   for (const ShapeName& name : names) {
     source += "#define " + std::string(name.macro) + " " + std::to_string(name.code) + "\n";
   }
-  source += kFragmentBody;
+  source += kShared;
+  source += program == HudProgram::kBasic ? kBasicMain : kIconMain;
   return source;
 }
 

@@ -10,10 +10,17 @@ namespace {
 using platform::MeshShape;
 using platform::Vec3;
 
-constexpr int kRoundSegments = 24;   // around the y axis
-constexpr int kSphereRings = 16;     // pole to pole
-constexpr int kHemisphereRings = 8;  // pole to equator
 constexpr float kRadius = 0.5f;
+
+// How finely round shapes are cut: steps around the y axis and, from pole to pole, along a
+// sphere's arc (a capsule's hemispheres take half as many each).
+struct Tessellation {
+  int roundSegments;
+  int sphereRings;
+};
+Tessellation TessellationFor(MeshDetail detail) {
+  return detail == MeshDetail::kLow ? Tessellation{8, 4} : Tessellation{16, 10};
+}
 
 // A point of a profile swept around the y axis: its distance from the axis, its height, and the
 // normal's radial and vertical parts.
@@ -26,6 +33,9 @@ struct ProfilePoint {
 
 class MeshBuilder {
  public:
+  // `roundSegments`: the steps of each sweep around the y axis; flat shapes sweep nothing.
+  explicit MeshBuilder(int roundSegments = 0) : roundSegments_(roundSegments) {}
+
   // Starts the next part; triangles added from now on belong to it.
   void BeginPart() {
     const auto first = static_cast<uint32_t>(mesh_.indices.size());
@@ -48,10 +58,10 @@ class MeshBuilder {
   // side, from the centre out on a downward face, from the rim in on an upward face.
   void Revolve(const std::vector<ProfilePoint>& profile) {
     const auto base = static_cast<uint32_t>(mesh_.vertices.size());
-    constexpr int kColumns = kRoundSegments + 1;  // the seam is duplicated
+    const int columns = roundSegments_ + 1;  // the seam is duplicated
     for (const ProfilePoint& point : profile) {
-      for (int column = 0; column < kColumns; ++column) {
-        const float angle = 2.0f * std::numbers::pi_v<float> * column / kRoundSegments;
+      for (int column = 0; column < columns; ++column) {
+        const float angle = 2.0f * std::numbers::pi_v<float> * column / roundSegments_;
         const float s = std::sin(angle);
         const float c = std::cos(angle);
         AddVertex(
@@ -60,10 +70,10 @@ class MeshBuilder {
       }
     }
     for (size_t row = 0; row + 1 < profile.size(); ++row) {
-      for (int column = 0; column < kRoundSegments; ++column) {
-        const uint32_t a = base + static_cast<uint32_t>(row * kColumns + column);
+      for (int column = 0; column < roundSegments_; ++column) {
+        const uint32_t a = base + static_cast<uint32_t>(row * columns + column);
         const uint32_t b = a + 1;
-        const uint32_t d = a + kColumns;
+        const uint32_t d = a + static_cast<uint32_t>(columns);
         const uint32_t c = d + 1;
         // A ring on the axis collapses one of the quad's triangles; leave it out.
         if (profile[row].radius > 0.0f) AddTriangle(a, b, c);
@@ -84,6 +94,7 @@ class MeshBuilder {
     mesh_.parts.back().indexCount += 3;
   }
 
+  int roundSegments_;
   PrimitiveMesh mesh_;
 };
 
@@ -125,8 +136,8 @@ PrimitiveMesh Box() {
   return builder.Take();
 }
 
-PrimitiveMesh Cylinder() {
-  MeshBuilder builder;
+PrimitiveMesh Cylinder(Tessellation cut) {
+  MeshBuilder builder(cut.roundSegments);
   builder.BeginPart();
   builder.Revolve({{kRadius, -1.0f, 1.0f, 0.0f}, {kRadius, 1.0f, 1.0f, 0.0f}});
   builder.BeginPart();
@@ -135,42 +146,53 @@ PrimitiveMesh Cylinder() {
   return builder.Take();
 }
 
-PrimitiveMesh Sphere() {
-  MeshBuilder builder;
+PrimitiveMesh Sphere(Tessellation cut) {
+  MeshBuilder builder(cut.roundSegments);
   builder.BeginPart();
-  builder.Revolve(Arc(0.0f, -90.0f, 90.0f, kSphereRings));
+  builder.Revolve(Arc(0.0f, -90.0f, 90.0f, cut.sphereRings));
   return builder.Take();
 }
 
-PrimitiveMesh Capsule() {
-  MeshBuilder builder;
+PrimitiveMesh Capsule(Tessellation cut) {
+  MeshBuilder builder(cut.roundSegments);
   builder.BeginPart();
   builder.Revolve({{kRadius, -0.5f, 1.0f, 0.0f}, {kRadius, 0.5f, 1.0f, 0.0f}});
   builder.BeginPart();
-  builder.Revolve(Arc(0.5f, 0.0f, 90.0f, kHemisphereRings));
-  builder.Revolve(Arc(-0.5f, -90.0f, 0.0f, kHemisphereRings));
+  builder.Revolve(Arc(0.5f, 0.0f, 90.0f, cut.sphereRings / 2));
+  builder.Revolve(Arc(-0.5f, -90.0f, 0.0f, cut.sphereRings / 2));
   return builder.Take();
 }
 
+// A grid of kPlaneCells × kPlaneCells quads: lighting and fog are worked out at the vertices, and
+// a ground plane reaching far into the fog needs vertices along the way.
 PrimitiveMesh Plane() {
+  constexpr int kPlaneCells = 10;
+  constexpr float kHalfCell = 5.0f / kPlaneCells;
   MeshBuilder builder;
   builder.BeginPart();
-  builder.AddQuad(Vec3(0.0f), Vec3(0.0f, 0.0f, 5.0f), Vec3(5.0f, 0.0f, 0.0f));
+  for (int row = 0; row < kPlaneCells; ++row) {
+    for (int column = 0; column < kPlaneCells; ++column) {
+      const Vec3 centre{-5.0f + kHalfCell * (2 * column + 1), 0.0f,
+                        -5.0f + kHalfCell * (2 * row + 1)};
+      builder.AddQuad(centre, Vec3(0.0f, 0.0f, kHalfCell), Vec3(kHalfCell, 0.0f, 0.0f));
+    }
+  }
   return builder.Take();
 }
 
 }  // namespace
 
-PrimitiveMesh BuildPrimitiveMesh(MeshShape shape) {
+PrimitiveMesh BuildPrimitiveMesh(MeshShape shape, MeshDetail detail) {
+  const Tessellation cut = TessellationFor(detail);
   switch (shape) {
     case MeshShape::kBox:
       return Box();
     case MeshShape::kCylinder:
-      return Cylinder();
+      return Cylinder(cut);
     case MeshShape::kSphere:
-      return Sphere();
+      return Sphere(cut);
     case MeshShape::kCapsule:
-      return Capsule();
+      return Capsule(cut);
     case MeshShape::kPlane:
       return Plane();
   }

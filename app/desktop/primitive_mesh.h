@@ -8,6 +8,10 @@
 // where the shape has them (box: the top face; cylinder: both caps; capsule: both hemispheres).
 // Spheres and planes are one part. Part i takes material slot i, and parts past the last slot
 // take the last slot, so a single slot colours everything.
+//
+// Round shapes come in two details: the full one for what is seen up close, and a low one with
+// half as many steps around and along (a sixth of a sphere's triangles, half a cylinder's) for
+// small figures far away and for shadows. Both reach the shapes' full sizes.
 
 #include "platform/core/math.h"
 #include "platform/render/mesh_shape.h"
@@ -34,7 +38,9 @@ struct PrimitiveMesh {
   std::vector<MeshPart> parts;    // in slot order, covering the indices in sequence
 };
 
-PrimitiveMesh BuildPrimitiveMesh(platform::MeshShape shape);
+enum class MeshDetail { kFull, kLow };
+
+PrimitiveMesh BuildPrimitiveMesh(platform::MeshShape shape, MeshDetail detail = MeshDetail::kFull);
 
 // The material slot that colours `part` of a renderer with `slotCount` slots (at least 1).
 inline size_t SlotForPart(size_t part, size_t slotCount) {

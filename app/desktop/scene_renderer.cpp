@@ -1,13 +1,18 @@
 #include "app/desktop/scene_renderer.h"
 
 #include "app/desktop/procedural_pose.h"
+#include "app/desktop/scene_shaders.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/effect_look.h"
+#include "platform/render/flash.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/sky.h"
 #include "platform/ui/hud_root.h"
 #include "platform/ui/slider.h"
 
@@ -27,109 +32,201 @@ using platform::Mat4;
 using platform::MeshShape;
 using platform::Vec3;
 
-constexpr const char* kMeshVertexShader = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-out vec3 vWorldPosition;
-out vec3 vNormal;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorldPosition = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kMeshFragmentShader = R"(#version 300 es
-precision highp float;
-in vec3 vWorldPosition;
-in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uLightDirection;  // the way the light travels, unit length
-uniform vec3 uLightColor;      // colour times intensity
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;        // start and end distances
-out vec4 fragColor;
-void main() {
-  vec3 normal = normalize(vNormal);
-  float diffuse = max(dot(normal, -uLightDirection), 0.0);
-  vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse);
-  float distanceToCamera = length(vWorldPosition - uCameraPosition);
-  float clearness = clamp((uFogRange.y - distanceToCamera) / max(uFogRange.y - uFogRange.x, 1e-4),
-                          0.0, 1.0);
-  fragColor = vec4(mix(uFogColor, lit, clearness), uColor.a);
-}
-)";
-
 constexpr MeshShape kShapes[] = {MeshShape::kBox, MeshShape::kCylinder, MeshShape::kSphere,
                                  MeshShape::kCapsule, MeshShape::kPlane};
+constexpr MeshDetail kDetails[] = {MeshDetail::kFull, MeshDetail::kLow};
 
 // Used when the scene has no enabled light: white, from above and slightly behind the view.
 const Vec3 kDefaultLightDirection = glm::normalize(Vec3(-0.35f, -1.0f, 0.55f));
 
+// Casters smaller than this (bullets, eyes, bolts) throw shadows no bigger than a texel of the
+// map or two, which nobody misses; world units.
+constexpr float kMinCasterRadius = 0.12f;
+
 // Matrices this close to singular (a scale of zero) draw nothing.
 constexpr float kMinDeterminant = 1e-12f;
+
+uint32_t MeshIndex(MeshShape shape, MeshDetail detail) {
+  return static_cast<uint32_t>(shape) * 2 + static_cast<uint32_t>(detail);
+}
+
+// Opaque groups draw in this order: small round things first, the large flat ground last, so
+// the depth test spares most of the ground's pixels.
+uint32_t DrawRank(MeshShape shape) {
+  switch (shape) {
+    case MeshShape::kSphere:
+      return 0;
+    case MeshShape::kCapsule:
+      return 1;
+    case MeshShape::kCylinder:
+      return 2;
+    case MeshShape::kBox:
+      return 3;
+    case MeshShape::kPlane:
+      return 4;
+  }
+  return 4;
+}
+
+// A batch: the drawing rank on top, then whether it receives shadows, the mesh, the part and the
+// winding.
+uint32_t BatchKey(MeshShape shape, bool receives, uint32_t mesh, size_t part, bool clockwiseFront) {
+  return DrawRank(shape) << 9 | (receives ? 1u : 0u) << 8 | mesh << 4 |
+         static_cast<uint32_t>(part) << 1 | (clockwiseFront ? 1u : 0u);
+}
+bool ReceivesInBatch(uint32_t batch) {
+  return ((batch >> 8) & 1) != 0;
+}
+uint32_t MeshOfBatch(uint32_t batch) {
+  return (batch >> 4) & 0xF;
+}
+size_t PartOfBatch(uint32_t batch) {
+  return (batch >> 1) & 0x7;
+}
+bool ClockwiseOfBatch(uint32_t batch) {
+  return (batch & 1) != 0;
+}
+
+bool Round(MeshShape shape) {
+  return shape == MeshShape::kCylinder || shape == MeshShape::kSphere ||
+         shape == MeshShape::kCapsule;
+}
+
+// Half the largest extent of the shape under `model`, world units.
+float BoundingRadius(MeshShape shape, const Mat4& model) {
+  const float height = shape == MeshShape::kSphere ? 1.0f : 2.0f;
+  return 0.5f * std::max({glm::length(Vec3(model[0])), height * glm::length(Vec3(model[1])),
+                          glm::length(Vec3(model[2]))});
+}
+
+void EnableInstanceAttributes(GLuint first, GLuint count) {
+  for (GLuint attribute = first; attribute < first + count; ++attribute) {
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribDivisor(attribute, 1);
+  }
+}
 
 }  // namespace
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
-  renderer->program_ = GlProgram::Build("mesh", kMeshVertexShader, kMeshFragmentShader, error);
-  if (!renderer->program_) return nullptr;
-  const GlProgram& program = *renderer->program_;
-  renderer->modelLocation_ = program.Uniform("uModel");
-  renderer->viewProjectionLocation_ = program.Uniform("uViewProjection");
-  renderer->normalMatrixLocation_ = program.Uniform("uNormalMatrix");
-  renderer->colorLocation_ = program.Uniform("uColor");
-  renderer->lightDirectionLocation_ = program.Uniform("uLightDirection");
-  renderer->lightColorLocation_ = program.Uniform("uLightColor");
-  renderer->ambientLocation_ = program.Uniform("uAmbient");
-  renderer->cameraPositionLocation_ = program.Uniform("uCameraPosition");
-  renderer->fogColorLocation_ = program.Uniform("uFogColor");
-  renderer->fogRangeLocation_ = program.Uniform("uFogRange");
+  for (const bool shadows : {false, true}) {
+    auto& program = shadows ? renderer->shadedProgram_ : renderer->program_;
+    program =
+        GlProgram::Build(shadows ? "shadowed mesh" : "mesh", MeshVertexShader(shadows).c_str(),
+                         MeshFragmentShader(shadows).c_str(), error);
+    if (!program) return nullptr;
+  }
+  renderer->shadowProgram_ =
+      GlProgram::Build("shadow", ShadowVertexShader(), ShadowFragmentShader(), error);
+  if (!renderer->shadowProgram_) return nullptr;
+  renderer->skyProgram_ = GlProgram::Build("sky", SkyVertexShader(), SkyFragmentShader(), error);
+  if (!renderer->skyProgram_) return nullptr;
+  for (ShadowBuffer& buffer : renderer->shadows_) {
+    buffer.map = ShadowMap::Create();
+    if (!buffer.map) renderer->shadows_[0].map.reset();
+  }
+  glGenVertexArrays(1, &renderer->skyArray_);
+  glGenBuffers(1, &renderer->instanceBuffer_);
+  glGenBuffers(1, &renderer->casterBuffer_);
   for (MeshShape shape : kShapes) {
-    renderer->Upload(renderer->meshes_[static_cast<size_t>(shape)], BuildPrimitiveMesh(shape));
+    for (MeshDetail detail : kDetails) {
+      renderer->Upload(renderer->meshes_[MeshIndex(shape, detail)],
+                       BuildPrimitiveMesh(shape, detail));
+    }
   }
   return renderer;
 }
 
 SceneRenderer::~SceneRenderer() {
   for (GpuMesh& mesh : meshes_) {
-    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteVertexArrays(1, &mesh.drawArray);
+    glDeleteVertexArrays(1, &mesh.shadowArray);
     glDeleteBuffers(1, &mesh.vertexBuffer);
     glDeleteBuffers(1, &mesh.indexBuffer);
   }
+  glDeleteVertexArrays(1, &skyArray_);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &casterBuffer_);
 }
 
 void SceneRenderer::Upload(GpuMesh& gpu, const PrimitiveMesh& mesh) {
-  glGenVertexArrays(1, &gpu.vertexArray);
   glGenBuffers(1, &gpu.vertexBuffer);
   glGenBuffers(1, &gpu.indexBuffer);
-  glBindVertexArray(gpu.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                mesh.vertices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+  for (GLuint* array : {&gpu.drawArray, &gpu.shadowArray}) {
+    glGenVertexArrays(1, array);
+    glBindVertexArray(*array);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glEnableVertexAttribArray(kPositionAttribute);
+    glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    EnableInstanceAttributes(kModelAttribute, 4);
+    if (array == &gpu.drawArray) {
+      glEnableVertexAttribArray(kNormalAttribute);
+      glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+      EnableInstanceAttributes(kNormalMatrixAttribute, 3);
+      EnableInstanceAttributes(kColorAttribute, 1);
+      EnableInstanceAttributes(kFlashAttribute, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+  }
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
                GL_STATIC_DRAW);
   glBindVertexArray(0);
+  gpu.indexCount = static_cast<uint32_t>(mesh.indices.size());
   gpu.parts = mesh.parts;
+}
+
+void SceneRenderer::PointInstances(GLuint buffer, size_t firstInstance, bool full) {
+  const auto stride = static_cast<GLsizei>(full ? sizeof(Instance) : sizeof(Mat4));
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const auto at = [&](size_t offset) {
+    return reinterpret_cast<const void*>(firstInstance * static_cast<size_t>(stride) + offset);
+  };
+  for (GLuint column = 0; column < 4; ++column) {
+    glVertexAttribPointer(kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, model) + column * sizeof(platform::Vec4)));
+  }
+  if (!full) return;
+  for (GLuint column = 0; column < 3; ++column) {
+    glVertexAttribPointer(kNormalMatrixAttribute + column, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, normalMatrix) + column * sizeof(Vec3)));
+  }
+  glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(Instance, color)));
+  glVertexAttribPointer(kFlashAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(Instance, flash)));
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::Mesh(uint32_t mesh) const {
+  return meshes_[mesh];
+}
+
+void SceneRenderer::AddParts(const GpuMesh& mesh, uint32_t meshIndex, const Mat4& model,
+                             const ColorRgba* colors, size_t colorCount, ColorRgba flash,
+                             float cameraDistance, bool clockwiseFront, bool receives) {
+  const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+  const auto shape = static_cast<MeshShape>(meshIndex / 2);
+  for (size_t part = 0; part < mesh.parts.size(); ++part) {
+    const ColorRgba color = colors[SlotForPart(part, colorCount)];
+    if (color.a <= 0.0f) continue;
+    const bool opaque = color.a >= 1.0f;
+    std::vector<PartDraw>& draws = opaque ? opaque_ : translucent_;
+    draws.push_back({BatchKey(shape, receives && opaque, meshIndex, part, clockwiseFront),
+                     cameraDistance,
+                     {model, normalMatrix, color, flash}});
+  }
 }
 
 void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) {
   drawnParts_ = 0;
+  drawCalls_ = 0;
+  drawnTriangles_ = 0;
   const auto* settings = scene.FindSystem<platform::RenderSettings>();
   const platform::RenderSettings defaults(scene);
   const platform::RenderSettings& fog = settings ? *settings : defaults;
@@ -139,50 +236,86 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
   const platform::Camera* camera = settings ? settings->MainCamera() : nullptr;
   if (!camera) return;
 
+  const double now = scene.GetEngine().GetClock().Time();
+  const float aspect = platform::Camera::Aspect(viewportPixels);
   const Mat4 view = camera->ViewMatrix();
-  const Mat4 viewProjection =
-      camera->ProjectionMatrix(platform::Camera::Aspect(viewportPixels)) * view;
+  const Mat4 viewProjection = camera->ProjectionMatrix(aspect) * view;
   const Vec3 cameraPosition = camera->Object().Position();
+  const Vec3 cameraForward = camera->Object().Forward();
   const bool viewMirrors = glm::determinant(glm::mat3(view)) < 0.0f;
+  // Pixels a unit spans at a depth of one unit.
+  const float pixelsPerUnit =
+      viewportPixels.y / (2.0f * std::tan(glm::radians(camera->fieldOfViewDegrees) * 0.5f));
 
   Vec3 lightDirection = kDefaultLightDirection;
   Vec3 lightColor(1.0f);
   Vec3 ambient = Vec3(platform::Light().ambientColor);
+  float shadowStrength = 0.0f;
   for (const platform::Light* light : scene.FindAll<platform::Light>()) {
     if (!light->Enabled()) continue;
     lightDirection = glm::normalize(light->Direction());
     lightColor = Vec3(light->color) * light->intensity;
     ambient = Vec3(light->ambientColor);
+    shadowStrength = shadows_[0].map ? platform::Clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
     break;
   }
 
   opaque_.clear();
   translucent_.clear();
+  casters_.clear();
+  std::vector<ColorRgba> colors;
   for (const platform::MeshRenderer* renderer : scene.FindAll<platform::MeshRenderer>()) {
     if (!renderer->Enabled() || !renderer->visible) continue;
-    const Mat4 model = PosedLocalToWorld(renderer->Object());
+    const platform::SceneObject& object = renderer->Object();
+    const platform::LookedPose looked =
+        platform::ApplyEffectLooks(object, PosedLocalToWorld(object), now);
+    float opacity = looked.opacity;
+    ColorRgba flash(0.0f);
+    if (const platform::Flash* over = platform::Flash::Over(object)) {
+      const float amount = over->Amount(now);
+      if (over->onlyWhileLit) {
+        if (amount <= 0.0f) continue;
+        opacity *= amount;
+      }
+      flash = ColorRgba(Vec3(over->color), amount * over->color.a);
+    }
+    if (opacity <= 0.0f) continue;
+    const Mat4& model = looked.world;
     const float determinant = glm::determinant(glm::mat3(model));
     if (!(std::abs(determinant) > kMinDeterminant)) continue;
-    const GpuMesh& mesh = meshes_[static_cast<size_t>(renderer->shape)];
+
+    const Vec3 position(model[3]);
+    const float depth = std::max(glm::dot(position - cameraPosition, cameraForward), 1e-3f);
+    const bool small =
+        BoundingRadius(renderer->shape, model) * pixelsPerUnit / depth < kLowDetailPixels;
+    const MeshDetail detail =
+        Round(renderer->shape) && small ? MeshDetail::kLow : MeshDetail::kFull;
+    const uint32_t meshIndex = MeshIndex(renderer->shape, detail);
+
+    colors.assign(std::max<size_t>(renderer->MaterialCount(), 1), ColorRgba(1.0f));
+    bool opaque = true;
+    for (size_t slot = 0; slot < renderer->MaterialCount(); ++slot) {
+      if (const platform::Material* material = renderer->MaterialAt(slot)) {
+        colors[slot] = material->color;
+      }
+      colors[slot].a *= opacity;
+      opaque = opaque && colors[slot].a >= 1.0f;
+    }
+    if (renderer->MaterialCount() == 0) colors[0].a *= opacity;
     // The meshes wind counter-clockwise seen from outside; a mirroring model or view matrix
     // turns that clockwise on screen.
-    const bool clockwiseFront = (determinant < 0.0f) != viewMirrors;
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-    const float cameraDistance = glm::distance(Vec3(model[3]), cameraPosition);
-    const size_t slotCount = std::max<size_t>(renderer->MaterialCount(), 1);
-    for (size_t part = 0; part < mesh.parts.size(); ++part) {
-      const platform::Material* material = renderer->MaterialAt(SlotForPart(part, slotCount));
-      const ColorRgba color = material ? material->color : ColorRgba(1.0f);
-      if (color.a <= 0.0f) continue;
-      std::vector<PartDraw>& draws = color.a < 1.0f ? translucent_ : opaque_;
-      draws.push_back(
-          {&mesh, mesh.parts[part], model, normalMatrix, color, clockwiseFront, cameraDistance});
+    AddParts(meshes_[meshIndex], meshIndex, model, colors.data(), colors.size(), flash,
+             glm::distance(position, cameraPosition), (determinant < 0.0f) != viewMirrors,
+             !renderer->castShadows);
+    if (renderer->castShadows && opaque && opacity >= 1.0f && shadowStrength > 0.0f &&
+        BoundingRadius(renderer->shape, model) >= kMinCasterRadius) {
+      casters_.push_back({MeshIndex(renderer->shape, MeshDetail::kLow), model});
     }
   }
   // Sliders outside every HUD tree (health bars over enemies) draw in the world: a box of the
   // object's size in the background colour, and in front of its -z face a box filled from the
   // left in the fill colour.
-  const GpuMesh& box = meshes_[static_cast<size_t>(MeshShape::kBox)];
+  const uint32_t boxIndex = MeshIndex(MeshShape::kBox, MeshDetail::kFull);
   for (const platform::Slider* slider : scene.FindAll<platform::Slider>()) {
     if (!slider->Shown() || slider->Object().GetInParent<platform::HudRoot>()) continue;
     const Mat4 model = PosedLocalToWorld(slider->Object());
@@ -194,59 +327,165 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
                                                {fillModel, slider->fillColor}};
     for (const auto& [barModel, color] : bars) {
       const float determinant = glm::determinant(glm::mat3(barModel));
-      if (!(std::abs(determinant) > kMinDeterminant) || color.a <= 0.0f) continue;
-      const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(barModel));
-      const float cameraDistance = glm::distance(Vec3(barModel[3]), cameraPosition);
-      std::vector<PartDraw>& draws = color.a < 1.0f ? translucent_ : opaque_;
-      for (const MeshPart& part : box.parts) {
-        draws.push_back({&box, part, barModel, normalMatrix, color,
-                         (determinant < 0.0f) != viewMirrors, cameraDistance});
-      }
+      if (!(std::abs(determinant) > kMinDeterminant)) continue;
+      AddParts(meshes_[boxIndex], boxIndex, barModel, &color, 1, ColorRgba(0.0f),
+               glm::distance(Vec3(barModel[3]), cameraPosition),
+               (determinant < 0.0f) != viewMirrors, false);
     }
   }
+  std::sort(opaque_.begin(), opaque_.end(), [](const PartDraw& a, const PartDraw& b) {
+    return a.batch != b.batch ? a.batch < b.batch : a.cameraDistance < b.cameraDistance;
+  });
   std::stable_sort(
       translucent_.begin(), translucent_.end(),
       [](const PartDraw& a, const PartDraw& b) { return a.cameraDistance > b.cameraDistance; });
 
-  program_->Use();
-  glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(lightDirectionLocation_, 1, glm::value_ptr(lightDirection));
-  glUniform3fv(lightColorLocation_, 1, glm::value_ptr(lightColor));
-  glUniform3fv(ambientLocation_, 1, glm::value_ptr(ambient));
-  glUniform3fv(cameraPositionLocation_, 1, glm::value_ptr(cameraPosition));
-  glUniform3f(fogColorLocation_, fog.fogColor.r, fog.fogColor.g, fog.fogColor.b);
-  glUniform2f(fogRangeLocation_, fog.fogStartDistance, fog.fogEndDistance);
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  const ShadowBuffer* shadowRead = nullptr;
+  if (!casters_.empty()) {
+    ShadowBuffer& drawn = shadows_[shadowTurn_];
+    drawn.view = FitShadowView(*camera, aspect, lightDirection, ShadowMap::kSize);
+    DrawShadows(*drawn.map, drawn.view);
+    drawn.drawn = true;
+    shadowTurn_ = 1 - shadowTurn_;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, static_cast<GLsizei>(viewportPixels.x),
+               static_cast<GLsizei>(viewportPixels.y));
+    const ShadowBuffer& previous = shadows_[shadowTurn_];
+    shadowRead = previous.drawn ? &previous : &drawn;
+  } else {
+    shadowStrength = 0.0f;
+    for (ShadowBuffer& buffer : shadows_)
+      buffer.drawn = false;
+  }
+
+  instances_.clear();
+  for (const std::vector<PartDraw>* draws : {&opaque_, &translucent_}) {
+    for (const PartDraw& draw : *draws)
+      instances_.push_back(draw.instance);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+
+  const platform::Sky* sky = platform::Sky::Find(scene);
+  const Vec3 skyTop = sky ? Vec3(sky->topColor) : Vec3(fog.fogColor);
+  const float skyHorizon = sky ? sky->horizonShare : 1.0f;
+
+  // Both programs take the frame's light, fog and sky; the receivers' one also the shadows.
+  for (const GlProgram* program : {program_.get(), shadedProgram_.get()}) {
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3fv(program->Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
+    glUniform3fv(program->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(program->Uniform("uAmbient"), 1, glm::value_ptr(ambient));
+    glUniform3fv(program->Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
+    glUniform3f(program->Uniform("uFogColor"), fog.fogColor.r, fog.fogColor.g, fog.fogColor.b);
+    glUniform2f(program->Uniform("uFogRange"), fog.fogStartDistance, fog.fogEndDistance);
+    glUniform3fv(program->Uniform("uSkyTop"), 1, glm::value_ptr(skyTop));
+    glUniform1f(program->Uniform("uSkyHorizon"), skyHorizon);
+  }
+  if (shadowRead) {
+    glUniform1f(shadedProgram_->Uniform("uShadowStrength"), shadowStrength);
+    glUniformMatrix4fv(shadedProgram_->Uniform("uShadowMatrix"), 1, GL_FALSE,
+                       glm::value_ptr(shadowRead->view.shadowMatrix));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowRead->map->Texture());
+    glUniform1i(shadedProgram_->Uniform("uShadowMap"), 0);
+  }
+  receiving_ = shadowRead != nullptr;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  for (const PartDraw& draw : opaque_)
-    DrawPart(draw);
+  DrawRuns(opaque_, 0);
+
+  if (sky) {
+    skyProgram_->Use();
+    glUniform3fv(skyProgram_->Uniform("uSkyTop"), 1, glm::value_ptr(skyTop));
+    glUniform3f(skyProgram_->Uniform("uFogColor"), fog.fogColor.r, fog.fogColor.g, fog.fogColor.b);
+    glUniform1f(skyProgram_->Uniform("uSkyHorizon"), skyHorizon);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+  }
+
   if (!translucent_.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const PartDraw& draw : translucent_)
-      DrawPart(draw);
+    DrawRuns(translucent_, opaque_.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   drawnParts_ = opaque_.size() + translucent_.size();
 }
 
-void SceneRenderer::DrawPart(const PartDraw& draw) const {
-  glFrontFace(draw.clockwiseFront ? GL_CW : GL_CCW);
-  glUniformMatrix4fv(modelLocation_, 1, GL_FALSE, glm::value_ptr(draw.model));
-  glUniformMatrix3fv(normalMatrixLocation_, 1, GL_FALSE, glm::value_ptr(draw.normalMatrix));
-  glUniform4fv(colorLocation_, 1, glm::value_ptr(draw.color));
-  glBindVertexArray(draw.mesh->vertexArray);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.part.indexCount), GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(draw.part.firstIndex * sizeof(uint32_t)));
+void SceneRenderer::DrawShadows(const ShadowMap& map, const ShadowView& view) {
+  std::sort(casters_.begin(), casters_.end(),
+            [](const Caster& a, const Caster& b) { return a.mesh < b.mesh; });
+  casterModels_.clear();
+  for (const Caster& caster : casters_)
+    casterModels_.push_back(caster.model);
+  glBindBuffer(GL_ARRAY_BUFFER, casterBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterModels_.size() * sizeof(Mat4)),
+               casterModels_.data(), GL_STREAM_DRAW);
+
+  map.Begin();
+  shadowProgram_->Use();
+  glUniformMatrix4fv(shadowProgram_->Uniform("uLightViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(view.lightViewProjection));
+  // Cover is a union: no depth, no blending, both faces.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  for (size_t first = 0; first < casters_.size();) {
+    size_t end = first;
+    while (end < casters_.size() && casters_[end].mesh == casters_[first].mesh)
+      ++end;
+    const GpuMesh& mesh = Mesh(casters_[first].mesh);
+    glBindVertexArray(mesh.shadowArray);
+    PointInstances(casterBuffer_, first, false);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indexCount), GL_UNSIGNED_INT,
+                            nullptr, static_cast<GLsizei>(end - first));
+    ++drawCalls_;
+    drawnTriangles_ += mesh.indexCount / 3 * (end - first);
+    first = end;
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawRuns(const std::vector<PartDraw>& draws, size_t firstInstance) {
+  for (size_t first = 0; first < draws.size();) {
+    size_t end = first;
+    while (end < draws.size() && draws[end].batch == draws[first].batch)
+      ++end;
+    const uint32_t batch = draws[first].batch;
+    (receiving_ && ReceivesInBatch(batch) ? shadedProgram_ : program_)->Use();
+    const GpuMesh& mesh = Mesh(MeshOfBatch(batch));
+    const MeshPart& part = mesh.parts[PartOfBatch(batch)];
+    glFrontFace(ClockwiseOfBatch(batch) ? GL_CW : GL_CCW);
+    glBindVertexArray(mesh.drawArray);
+    PointInstances(instanceBuffer_, firstInstance + first, true);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(part.firstIndex * sizeof(uint32_t)),
+                            static_cast<GLsizei>(end - first));
+    ++drawCalls_;
+    drawnTriangles_ += part.indexCount / 3 * (end - first);
+    first = end;
+  }
 }
 
 }  // namespace app::desktop

@@ -1,22 +1,29 @@
 #pragma once
-// SceneRenderer: draws a scene's meshes through its main camera with one directional light,
-// ambient light and linear fog, over a clear in the fog colour.
+// SceneRenderer: draws a scene's meshes through its main camera with one directional light and
+// its soft shadows, ambient light, linear fog and the sky behind everything.
 //
 // Every enabled, visible MeshRenderer on an active object is drawn with its object's
-// LocalToWorld, posed by ProceduralPose; each part of its shape takes the material slot
-// SlotForPart gives (an empty slot or none at all draws white). Opaque parts draw first, then
-// translucent ones (colour alpha below 1) from far to near without writing depth. The light is
-// the scene's first enabled Light, else a default one from above. A shown Slider outside every
-// HUD tree draws in the world as two boxes, its background and its fill. Without a main camera
-// only the clear happens.
+// LocalToWorld, posed by ProceduralPose and changed by the EffectLooks over it; each part of its
+// shape takes the material slot SlotForPart gives (an empty slot or none at all draws white),
+// lit colours mixed towards the colour of the Flash over it. Round shapes small on screen use
+// their low detail. Opaque parts draw first, grouped by shape, detail and slot into one instanced
+// draw each and near to far within a group; then the sky where nothing was drawn; then
+// translucent parts (colour alpha or look opacity below 1) from far to near without writing
+// depth. The light is the scene's first enabled Light, else a default one from above; where its
+// shadowStrength is above 0, the opaque meshes that cast shadows are drawn into the shadow map
+// first (see shadows_), and the opaque ones that do not receive them (see shadow_map.h). A shown
+// Slider outside every HUD tree draws in the world as two boxes, its background
+// and its fill. Without a main camera only the clear in the fog colour happens.
 
 #include "app/desktop/gl_program.h"
 #include "app/desktop/primitive_mesh.h"
+#include "app/desktop/shadow_map.h"
 #include "platform/core/math.h"
 
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +34,9 @@ class Scene;
 
 namespace app::desktop {
 
+// Round shapes whose bounding radius spans fewer pixels than this draw at low detail.
+inline constexpr float kLowDetailPixels = 18.0f;
+
 class SceneRenderer {
  public:
   // Needs a current GL context; on failure returns nullptr and sets `error`.
@@ -35,48 +45,87 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Clears the viewport of `viewportPixels` (already set) and draws `scene` into it.
+  // Clears the viewport of `viewportPixels` (already set, on the framebuffer bound) and draws
+  // `scene` into it.
   void Draw(platform::Scene& scene, platform::Vec2 viewportPixels);
 
-  // Parts drawn by the latest Draw.
+  // Parts drawn by the latest Draw, and the draw calls and triangles it took (the shadow pass's
+  // included).
   size_t DrawnParts() const { return drawnParts_; }
+  size_t DrawCalls() const { return drawCalls_; }
+  size_t DrawnTriangles() const { return drawnTriangles_; }
 
  private:
+  static constexpr size_t kShapeCount = 5;
+  static constexpr size_t kDetailCount = 2;
+
   struct GpuMesh {
-    GLuint vertexArray = 0;
+    GLuint drawArray = 0;    // vertex attributes with the full instance layout
+    GLuint shadowArray = 0;  // vertex positions with model matrices only
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
+    uint32_t indexCount = 0;
     std::vector<MeshPart> parts;
   };
-  struct PartDraw {
-    const GpuMesh* mesh;
-    MeshPart part;
+  // The per-instance attributes of the mesh shader.
+  struct Instance {
     platform::Mat4 model;
     glm::mat3 normalMatrix;
     platform::ColorRgba color;
-    bool clockwiseFront;
+    platform::ColorRgba flash;  // rgb the flash colour, a its share
+  };
+  struct PartDraw {
+    uint32_t batch;  // shape, detail, part and winding, in drawing order
     float cameraDistance;
+    Instance instance;
+  };
+  struct Caster {
+    uint32_t mesh;  // shape and detail
+    platform::Mat4 model;
   };
 
   SceneRenderer() = default;
+  // Points the instance attributes of the bound vertex array at `buffer` from `firstInstance`
+  // on: Instance records when `full`, else model matrices alone (the shadow pass).
+  static void PointInstances(GLuint buffer, size_t firstInstance, bool full);
   void Upload(GpuMesh& gpu, const PrimitiveMesh& mesh);
-  void DrawPart(const PartDraw& draw) const;
+  const GpuMesh& Mesh(uint32_t batchOrMesh) const;
+  // `receives`: opaque parts take the shadows of the casters.
+  void AddParts(const GpuMesh& mesh, uint32_t meshIndex, const platform::Mat4& model,
+                const platform::ColorRgba* colors, size_t colorCount, platform::ColorRgba flash,
+                float cameraDistance, bool clockwiseFront, bool receives);
+  void DrawShadows(const ShadowMap& map, const ShadowView& view);
+  // Draws `draws`, uploaded to the instance buffer from `firstInstance` on, merging neighbours
+  // of the same batch into one instanced draw.
+  void DrawRuns(const std::vector<PartDraw>& draws, size_t firstInstance);
 
-  std::unique_ptr<GlProgram> program_;
-  GLint modelLocation_ = -1;
-  GLint viewProjectionLocation_ = -1;
-  GLint normalMatrixLocation_ = -1;
-  GLint colorLocation_ = -1;
-  GLint lightDirectionLocation_ = -1;
-  GLint lightColorLocation_ = -1;
-  GLint ambientLocation_ = -1;
-  GLint cameraPositionLocation_ = -1;
-  GLint fogColorLocation_ = -1;
-  GLint fogRangeLocation_ = -1;
-  std::array<GpuMesh, 5> meshes_;  // by MeshShape
+  std::unique_ptr<GlProgram> program_;        // casters, and everything without shadows
+  std::unique_ptr<GlProgram> shadedProgram_;  // receivers, with the shadow map's lookup
+  std::unique_ptr<GlProgram> shadowProgram_;
+  std::unique_ptr<GlProgram> skyProgram_;
+  // Two maps by turns: each frame draws one and reads the other, drawn the frame before, so the
+  // driver need not finish the shadow pass before it can go on with the scene. Shadows trail
+  // their casters by a frame.
+  struct ShadowBuffer {
+    std::unique_ptr<ShadowMap> map;
+    ShadowView view;
+    bool drawn = false;
+  };
+  std::array<ShadowBuffer, 2> shadows_;
+  bool receiving_ = false;  // the frame's receivers read a shadow map
+  size_t shadowTurn_ = 0;   // the buffer drawn next
+  GLuint skyArray_ = 0;
+  GLuint instanceBuffer_ = 0;
+  GLuint casterBuffer_ = 0;
+  std::array<GpuMesh, kShapeCount * kDetailCount> meshes_;  // by shape, then detail
   std::vector<PartDraw> opaque_;
   std::vector<PartDraw> translucent_;
+  std::vector<Caster> casters_;
+  std::vector<Instance> instances_;
+  std::vector<platform::Mat4> casterModels_;
   size_t drawnParts_ = 0;
+  size_t drawCalls_ = 0;
+  size_t drawnTriangles_ = 0;
 };
 
 }  // namespace app::desktop

@@ -70,13 +70,16 @@ void BuildWorld(platform::Scene& scene, DemoAssets& assets, int meshCount) {
 
   SceneObject& lightObject = scene.CreateObject("Light");
   lightObject.SetEulerAngles({50.0f, -30.0f, 0.0f});
-  lightObject.Add<platform::Light>().intensity = 0.9f;
+  auto& light = lightObject.Add<platform::Light>();
+  light.intensity = 0.9f;
+  light.shadowStrength = 0.6f;
 
   SceneObject& ground = scene.CreateObject("Ground");
   ground.SetLocalScale({2.0f, 1.0f, 5.0f});
   ground.SetPosition({0.0f, -0.5f, 15.0f});
   auto& groundRenderer = ground.Add<platform::MeshRenderer>();
   groundRenderer.shape = MeshShape::kPlane;
+  groundRenderer.castShadows = false;
   groundRenderer.SetMaterials({NewMaterial(assets, {0.45f, 0.6f, 0.38f, 1.0f})});
 
   const MeshShape shapes[] = {MeshShape::kBox, MeshShape::kCylinder, MeshShape::kSphere,

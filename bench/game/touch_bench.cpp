@@ -4,112 +4,21 @@
 // beside a frame in which nothing is touched; and the drag step, a touch ray and the carried
 // tower's move, over a tower, a free platform and the ground.
 
-#include "app/runtime/game_app.h"
+#include "bench/shared/shipped_board.h"
 #include "game/board/player_selection.h"
-#include "game/board/tower.h"
 #include "platform/core/scene.h"
-#include "platform/input/input.h"
-#include "platform/render/camera.h"
-#include "platform/render/render_settings.h"
-#include "platform/storage/file_io.h"
-#include "platform/storage/json.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
+using kelvarra::bench::ShippedBoard;
 using platform::Vec2;
 using platform::Vec3;
-
-constexpr float kDt = 1.0f / 60.0f;
-// Towers grow to full size, and so to their full colliders, in a second.
-constexpr int kGrowFrames = 70;
-
-// The main scene with its board restored from `levels` (0 for an empty platform), on the headless
-// runner's screen.
-class ShippedBoard {
- public:
-  explicit ShippedBoard(const std::array<int, 12>& levels)
-      : levels_(levels),
-        dataDir_(std::filesystem::temp_directory_path() /
-                 ("kelvarra-touch-bench-" + std::to_string(reinterpret_cast<uintptr_t>(this)))) {
-    std::filesystem::create_directories(dataDir_);
-    WriteBoard();
-    app::GameOptions options;
-    options.dataDir = dataDir_.string();
-    options.scene = "Kelvarra";
-    auto created = app::GameApp::Create(options);
-    if (auto* error = std::get_if<std::string>(&created)) {
-      error_ = *error;
-      return;
-    }
-    app_ = std::move(std::get<std::unique_ptr<app::GameApp>>(created));
-    Input().SetScreenSize(platform::Input::kDefaultScreenSize);
-    Step(kGrowFrames);
-  }
-  ~ShippedBoard() {
-    app_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
-  }
-
-  const std::string& Error() const { return error_; }
-  platform::Engine& Engine() { return app_->Engine(); }
-  platform::Input& Input() { return Engine().Service<platform::Input>(); }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i)
-      Engine().Step(kDt);
-  }
-
-  // Puts the board back as it started: the scene reloaded from the saved starting board.
-  void Reset() {
-    WriteBoard();
-    Engine().RequestSceneLoad("Kelvarra");
-    Step(1 + kGrowFrames);
-  }
-
-  // The screen point of platform i at a height: i stands at x = -3 + 2 (i mod 4), z = 2 (i div 4).
-  Vec2 ScreenPoint(int platform, float height) {
-    const Vec3 world{-3.0f + 2.0f * static_cast<float>(platform % 4), height,
-                     2.0f * static_cast<float>(platform / 4)};
-    return ScreenPoint(world);
-  }
-  Vec2 ScreenPoint(Vec3 world) {
-    const platform::Camera* camera =
-        Engine().ActiveScene().System<platform::RenderSettings>().MainCamera();
-    const Vec3 pixel = camera->WorldToScreenPoint(world, Input().ScreenSize());
-    return {pixel.x, pixel.y};
-  }
-
-  int LevelOn(int platform) {
-    platform::SceneObject* place =
-        Engine().ActiveScene().FindObject("Board/Platform" + std::to_string(platform + 1));
-    const game::Tower* tower = place ? place->GetInChildren<game::Tower>() : nullptr;
-    return tower ? tower->TowerLevel : 0;
-  }
-
- private:
-  void WriteBoard() {
-    platform::Json places = platform::Json::array();
-    for (size_t i = 0; i < levels_.size(); ++i)
-      places.push_back({{"PlaceIndex", i}, {"Towerlevel", levels_[i] ? levels_[i] : -1}});
-    platform::WriteFileAtomic(dataDir_ / "Save.txt",
-                              platform::Json{{"PlatformTower", places}}.dump());
-  }
-
-  std::array<int, 12> levels_;
-  std::filesystem::path dataDir_;
-  std::string error_;
-  std::unique_ptr<app::GameApp> app_;
-};
 
 double SecondsOf(std::chrono::steady_clock::duration duration) {
   return std::chrono::duration<double>(duration).count();

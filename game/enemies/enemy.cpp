@@ -66,6 +66,10 @@ void Enemy::TakeDamage(int Damage) {
   if (EnemyCollider) EnemyCollider->SetEnabled(false);
 }
 
+int32_t Enemy::KillReward() const {
+  return platform::SaturatingAdd(Progress(*this).GetInt(keys::kBonusCoins, 0), 10);
+}
+
 void Enemy::Death() {
   OnDeath.Invoke();
   platform::PrefsStore& progress = Progress(*this);
@@ -73,7 +77,7 @@ void Enemy::Death() {
   UI* ui = UI::instance.Get();
   if (!IsBoss) {
     haptics.LightImpact();
-    Wallet::Coins(*this).Add(platform::SaturatingAdd(progress.GetInt(keys::kBonusCoins, 0), 10));
+    Wallet::Coins(*this).Add(KillReward());
     if (DeathEffect) {
       platform::SceneObject& effect =
           GetScene().Instantiate(*DeathEffect, Object().Position() + platform::kUp, {1, 0, 0, 0});

@@ -42,6 +42,8 @@ class Enemy : public platform::Behaviour, public IDamageable {
   void Death();
   // Whether the lethal hit has run; an enemy takes damage only while alive.
   bool Dead() const { return dead_; }
+  // The coins a normal enemy's death pays now: 10 plus the stored per-kill bonus.
+  int32_t KillReward() const;
 
  private:
   void OnPlayerFail();

@@ -12,6 +12,7 @@ const Material* MeshRenderer::MaterialAt(size_t slot) const {
 KELVARRA_REGISTER_TYPE(MeshRenderer) {
   t.Field("shape", &MeshRenderer::shape);
   t.Field("visible", &MeshRenderer::visible);
+  t.Field("castShadows", &MeshRenderer::castShadows);
   t.Field("materials", &MeshRenderer::Materials, &MeshRenderer::SetMaterials);
 }
 

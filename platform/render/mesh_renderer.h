@@ -17,6 +17,8 @@ class MeshRenderer : public Behaviour {
   MeshShape shape = MeshShape::kBox;
   // Hidden renderers are skipped by the front end; the object keeps running.
   bool visible = true;
+  // Whether it throws a shadow; ground, lanes and flat marks need not. Translucent parts never do.
+  bool castShadows = true;
 
   // A copy of the material slots, in order; editing it changes nothing until SetMaterials.
   std::vector<const Material*> Materials() const { return materials_; }

@@ -15,6 +15,7 @@ KELVARRA_REGISTER_TYPE(Light) {
   t.Field("color", &Light::color);
   t.Field("intensity", &Light::intensity);
   t.Field("ambientColor", &Light::ambientColor);
+  t.Field("shadowStrength", &Light::shadowStrength);
 }
 
 }  // namespace platform

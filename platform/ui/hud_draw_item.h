@@ -10,7 +10,8 @@
 
 namespace platform {
 
-enum class HudDrawKind { kPanel, kImage, kText, kSlider };
+// A shadow is the soft shade under a floating picture: its shape's rectangle, moved down.
+enum class HudDrawKind { kPanel, kImage, kText, kSlider, kShadow };
 
 struct HudDrawItem {
   HudDrawKind kind = HudDrawKind::kPanel;
@@ -20,12 +21,18 @@ struct HudDrawItem {
   ColorRgba color{1.0f};
   // Slider only: the filled part's colour.
   ColorRgba fillColor{1.0f};
-  // Image only: the picture's shape; nullptr draws a plain rectangle.
+  // Image and shadow: the picture's shape; nullptr draws a plain rectangle.
   const Sprite* sprite = nullptr;
+  // Image and shadow of a rounded rectangle: the corners' radius, pixels.
+  float cornerRadiusPixels = 0.0f;
+  // Shadow only: the width over which its edge fades out, pixels.
+  float blurPixels = 0.0f;
   // Text only.
   std::string text;
   float fontSizePixels = 0.0f;
   TextAlignment alignment = TextAlignment::kCenter;
+  // Text only: in the font's bold weight.
+  bool bold = false;
   // Slider only: the filled share of the width from the left, 0..1.
   float fillFraction = 0.0f;
   // Drawn as part of a button that is held down under the touch.

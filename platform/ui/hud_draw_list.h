@@ -1,5 +1,8 @@
 #pragma once
-// The HUD as the renderer draws it: data only, built fresh each time from the widgets.
+// The HUD as the renderer draws it: data only, built fresh each time from the widgets. A button
+// held down draws, with everything under it, kPressedScale times its size about its centre; a
+// HudPulse swells its element the same way. A picture whose sprite has a drop shadow is preceded
+// by its shadow.
 
 #include "platform/ui/hud_draw_item.h"
 
@@ -9,8 +12,15 @@ namespace platform {
 
 class HudRoot;
 
+inline constexpr float kPressedScale = 0.92f;
+// The drop shadow: how far below its picture it lies and how wide its edge fades, HUD units, and
+// its darkness at the picture's full opacity.
+inline constexpr float kDropShadowOffsetUnits = 10.0f;
+inline constexpr float kDropShadowBlurUnits = 18.0f;
+inline constexpr float kDropShadowOpacity = 0.4f;
+
 // The shown widgets of the root's tree that draw, back to front: objects in draw order (see
-// LayOutHud), and on each object its widgets in component order.
+// LayOutHud), and on each object its widgets in component order, shadows first.
 std::vector<HudDrawItem> BuildHudDrawList(const HudRoot& root);
 
 }  // namespace platform

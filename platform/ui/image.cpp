@@ -3,12 +3,19 @@
 #include "platform/content/type_registrar.h"
 #include "platform/ui/hud_draw_item.h"
 
+#include <algorithm>
+
 namespace platform {
 
-bool Image::Draw(HudDrawItem& item, float /*pixelsPerUnit*/) const {
+bool Image::Draw(HudDrawItem& item, float pixelsPerUnit) const {
   item.kind = HudDrawKind::kImage;
   item.sprite = sprite;
   item.color = sprite ? sprite->color * color : color;
+  if (sprite && sprite->shape == SpriteShape::kRoundedRectangle) {
+    const Vec2 size = item.screenRect.size;
+    item.cornerRadiusPixels =
+        std::min(0.15f * std::min(size.x, size.y), kMaxCornerRadiusUnits * pixelsPerUnit);
+  }
   return true;
 }
 

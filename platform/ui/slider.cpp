@@ -19,7 +19,9 @@ void Slider::SetMaxValue(float maxValue) {
 
 void Slider::SetValue(float value) {
   // A range given backwards still holds its two ends.
+  const float previous = value_;
   value_ = Clamp(value, std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
+  if (value_ != previous) OnValueChanged.Invoke(previous, value_);
 }
 
 float Slider::FillFraction() const {

@@ -2,6 +2,7 @@
 // Slider: a bar filled from the left in proportion to a value within a range (health bars,
 // progress bars). It only shows the value; touches pass through it.
 
+#include "platform/core/callback.h"
 #include "platform/core/math.h"
 #include "platform/ui/hud_widget.h"
 
@@ -11,6 +12,9 @@ class Slider : public HudWidget {
  public:
   ColorRgba fillColor{0.3f, 0.8f, 0.3f, 1.0f};
   ColorRgba backgroundColor{0.15f, 0.15f, 0.15f, 1.0f};
+  // Invoked with the value before and after, whenever the value changes (a health bar's drop
+  // is a hit).
+  Callback<float, float> OnValueChanged;
 
   float MinValue() const { return minValue_; }
   float MaxValue() const { return maxValue_; }

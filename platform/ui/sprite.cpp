@@ -10,22 +10,18 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<std::pair<SpriteShape, std::string_view>, 15> kShapeNames{{
-    {SpriteShape::kRectangle, "rectangle"},
-    {SpriteShape::kRoundedRectangle, "rounded_rectangle"},
-    {SpriteShape::kCircle, "circle"},
-    {SpriteShape::kTriangle, "triangle"},
-    {SpriteShape::kCoin, "coin"},
-    {SpriteShape::kCrystal, "crystal"},
-    {SpriteShape::kSpeaker, "speaker"},
-    {SpriteShape::kSpeakerOff, "speaker_off"},
-    {SpriteShape::kVibrate, "vibrate"},
-    {SpriteShape::kVibrateOff, "vibrate_off"},
-    {SpriteShape::kPause, "pause"},
-    {SpriteShape::kPlay, "play"},
-    {SpriteShape::kHand, "hand"},
-    {SpriteShape::kLock, "lock"},
-    {SpriteShape::kStar, "star"},
+constexpr std::array<std::pair<SpriteShape, std::string_view>, 21> kShapeNames{{
+    {SpriteShape::kRectangle, "rectangle"}, {SpriteShape::kRoundedRectangle, "rounded_rectangle"},
+    {SpriteShape::kCircle, "circle"},       {SpriteShape::kTriangle, "triangle"},
+    {SpriteShape::kCoin, "coin"},           {SpriteShape::kCrystal, "crystal"},
+    {SpriteShape::kSpeaker, "speaker"},     {SpriteShape::kSpeakerOff, "speaker_off"},
+    {SpriteShape::kVibrate, "vibrate"},     {SpriteShape::kVibrateOff, "vibrate_off"},
+    {SpriteShape::kPause, "pause"},         {SpriteShape::kPlay, "play"},
+    {SpriteShape::kHand, "hand"},           {SpriteShape::kLock, "lock"},
+    {SpriteShape::kStar, "star"},           {SpriteShape::kShop, "shop"},
+    {SpriteShape::kTasks, "tasks"},         {SpriteShape::kSkills, "skills"},
+    {SpriteShape::kSpeed, "speed"},         {SpriteShape::kClose, "close"},
+    {SpriteShape::kCheck, "check"},
 }};
 
 }  // namespace
@@ -60,6 +56,7 @@ KELVARRA_REGISTER_TYPE(Sprite) {
   t.AssetName(&Sprite::name);
   t.Field("color", &Sprite::color);
   t.Field("shape", &Sprite::shape);
+  t.Field("dropShadow", &Sprite::dropShadow);
 }
 
 }  // namespace platform

@@ -27,13 +27,25 @@ enum class SpriteShape {
   kHand,
   kLock,
   kStar,
+  kShop,
+  kTasks,
+  kSkills,
+  kSpeed,
+  kClose,
+  kCheck,
 };
 
 struct Sprite {
   std::string name;
   ColorRgba color{1.0f};
   SpriteShape shape = SpriteShape::kRectangle;
+  // Drawn over a soft shadow, as if it floated above the screen (buttons, cards, plates).
+  bool dropShadow = false;
 };
+
+// Rounded rectangles round their corners by 30 % of their shorter half side, up to this many
+// HUD units, so large cards keep corners like their buttons'.
+inline constexpr float kMaxCornerRadiusUnits = 40.0f;
 
 // The shape's name as content files write it: "rectangle", "rounded_rectangle", "speaker_off".
 std::string_view SpriteShapeName(SpriteShape shape);

@@ -11,6 +11,7 @@ bool Text::Draw(HudDrawItem& item, float pixelsPerUnit) const {
   item.fontSizePixels = fontSize * pixelsPerUnit;
   item.color = color;
   item.alignment = alignment;
+  item.bold = bold;
   return true;
 }
 
@@ -25,6 +26,7 @@ KELVARRA_REGISTER_TYPE(Text) {
   t.Field("fontSize", &Text::fontSize);
   t.Field("color", &Text::color);
   t.Field("alignment", &Text::alignment);
+  t.Field("bold", &Text::bold);
 }
 
 }  // namespace platform

@@ -17,6 +17,8 @@ class Text : public HudWidget {
   float fontSize = 48.0f;
   ColorRgba color{1.0f, 1.0f, 1.0f, 1.0f};
   TextAlignment alignment = TextAlignment::kCenter;
+  // The font's bold weight, for titles, buttons and amounts; the regular one otherwise.
+  bool bold = false;
 
   bool Draw(HudDrawItem& item, float pixelsPerUnit) const override;
 };

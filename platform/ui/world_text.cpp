@@ -1,8 +1,10 @@
 #include "platform/ui/world_text.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/effect_look.h"
 #include "platform/ui/hud_root.h"
 #include "platform/ui/text.h"
 
@@ -24,10 +26,13 @@ std::vector<HudDrawItem> BuildWorldTextDrawList(const Scene& scene, const Camera
                                                 Vec2 screenPixels) {
   std::vector<Placed> placed;
   const Vec3 cameraUp = camera.Object().Up();
+  const double time = scene.GetEngine().GetClock().Time();
   for (const Text* text : scene.FindAll<Text>()) {
     if (!text->Shown() || text->text.empty() || text->Object().GetInParent<HudRoot>()) continue;
     const SceneObject& object = text->Object();
-    const Mat4 toWorld = object.LocalToWorld();
+    const LookedPose looked = ApplyEffectLooks(object, object.LocalToWorld(), time);
+    if (!(looked.opacity > 0.0f)) continue;
+    const Mat4& toWorld = looked.world;
     const float lineHeight =
         text->fontSize * kWorldUnitsPerFontUnit * glm::length(Vec3(toWorld[1]));
     const Vec3 anchor(toWorld[3]);
@@ -43,7 +48,9 @@ std::vector<HudDrawItem> BuildWorldTextDrawList(const Scene& scene, const Camera
     item.text = text->text;
     item.fontSizePixels = pixels;
     item.color = text->color;
+    item.color.a *= looked.opacity;
     item.alignment = text->alignment;
+    item.bold = text->bold;
     // Wide enough for the line; the alignment places it against the anchor.
     const Vec2 size{pixels * static_cast<float>(text->text.size()), pixels};
     const float left = text->alignment == TextAlignment::kLeft    ? 0.0f
@@ -53,7 +60,7 @@ std::vector<HudDrawItem> BuildWorldTextDrawList(const Scene& scene, const Camera
 
     HudDrawItem shadow = item;
     shadow.color = kWorldTextShadowColor;
-    shadow.color.a *= text->color.a;
+    shadow.color.a *= item.color.a;
     shadow.screenRect.min += Vec2(pixels * kWorldTextShadowOffset);
     placed.push_back({centre.z, std::move(shadow)});
     placed.push_back({centre.z, std::move(item)});

@@ -3,6 +3,7 @@
 // facing the camera (the level over a tower, a bonus platform's "X2"). Its line is fontSize ×
 // kWorldUnitsPerFontUnit world units high, times its object's world scale along y, so a label
 // grows with its object; it keeps that size in the world and so shrinks on screen with distance.
+// The EffectLooks over a label move, grow and fade it as they do meshes (a floating number).
 // The renderer draws labels over the scene and under the HUD, each with a drop shadow that keeps
 // it readable on light and dark ground alike.
 

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace app::desktop {
 namespace {
@@ -44,10 +46,21 @@ std::vector<ShapeCase> ShapeCases() {
   };
 }
 
+// Every shape at both details: the low detail must keep sizes, windings and parts.
+std::vector<std::pair<ShapeCase, MeshDetail>> DetailedCases() {
+  std::vector<std::pair<ShapeCase, MeshDetail>> cases;
+  for (MeshDetail detail : {MeshDetail::kFull, MeshDetail::kLow}) {
+    for (const ShapeCase& c : ShapeCases())
+      cases.emplace_back(c, detail);
+  }
+  return cases;
+}
+
 TEST(PrimitiveMesh, SizesMatchTheColliderConventions) {
-  for (const ShapeCase& c : ShapeCases()) {
-    SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)));
-    const PrimitiveMesh mesh = BuildPrimitiveMesh(c.shape);
+  for (const auto& [c, detail] : DetailedCases()) {
+    SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)) +
+                 (detail == MeshDetail::kLow ? ", low detail" : ""));
+    const PrimitiveMesh mesh = BuildPrimitiveMesh(c.shape, detail);
     ASSERT_FALSE(mesh.vertices.empty());
     Vec3 min(1e9f);
     Vec3 max(-1e9f);
@@ -63,9 +76,10 @@ TEST(PrimitiveMesh, SizesMatchTheColliderConventions) {
 }
 
 TEST(PrimitiveMesh, TrianglesFaceOutwardsAlongTheirNormals) {
-  for (const ShapeCase& c : ShapeCases()) {
-    SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)));
-    const PrimitiveMesh mesh = BuildPrimitiveMesh(c.shape);
+  for (const auto& [c, detail] : DetailedCases()) {
+    SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)) +
+                 (detail == MeshDetail::kLow ? ", low detail" : ""));
+    const PrimitiveMesh mesh = BuildPrimitiveMesh(c.shape, detail);
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
     for (size_t i = 0; i < mesh.indices.size(); i += 3) {
       ASSERT_LT(std::max({mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]}),
@@ -90,9 +104,10 @@ TEST(PrimitiveMesh, TrianglesFaceOutwardsAlongTheirNormals) {
 }
 
 TEST(PrimitiveMesh, PartsCoverTheIndicesInSlotOrder) {
-  for (const ShapeCase& c : ShapeCases()) {
-    SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)));
-    const PrimitiveMesh mesh = BuildPrimitiveMesh(c.shape);
+  for (const auto& [c, detail] : DetailedCases()) {
+    SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)) +
+                 (detail == MeshDetail::kLow ? ", low detail" : ""));
+    const PrimitiveMesh mesh = BuildPrimitiveMesh(c.shape, detail);
     ASSERT_EQ(mesh.parts.size(), c.partCount);
     uint32_t next = 0;
     for (const MeshPart& part : mesh.parts) {
@@ -107,6 +122,28 @@ TEST(PrimitiveMesh, PartsCoverTheIndicesInSlotOrder) {
     for (uint32_t i = ends.firstIndex; i < ends.firstIndex + ends.indexCount; ++i) {
       const MeshVertex& vertex = mesh.vertices[mesh.indices[i]];
       ASSERT_TRUE(c.endVertex(vertex)) << "index " << i << " at y " << vertex.position.y;
+    }
+  }
+}
+
+TEST(PrimitiveMesh, LowDetailHalvesRoundShapesAtLeastAndLeavesFlatOnesAlone) {
+  struct Case {
+    MeshShape shape;
+    bool round;
+  };
+  const Case cases[] = {{MeshShape::kBox, false},
+                        {MeshShape::kCylinder, true},
+                        {MeshShape::kSphere, true},
+                        {MeshShape::kCapsule, true},
+                        {MeshShape::kPlane, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)));
+    const size_t full = BuildPrimitiveMesh(c.shape, MeshDetail::kFull).indices.size();
+    const size_t low = BuildPrimitiveMesh(c.shape, MeshDetail::kLow).indices.size();
+    if (c.round) {
+      EXPECT_LE(low * 2, full);
+    } else {
+      EXPECT_EQ(low, full);
     }
   }
 }

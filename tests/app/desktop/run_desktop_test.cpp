@@ -1,15 +1,20 @@
 #include "app/desktop/run_desktop.h"
 
+#include "app/desktop/hud_renderer.h"
+
 #include "platform/audio/audio.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/effect_look.h"
+#include "platform/render/flash.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/sky.h"
 #include "platform/services/haptics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hud_rect.h"
@@ -216,7 +221,8 @@ TEST_F(RunDesktopTest, ScreenshotShowsTheLitFoggedSceneUnderTheHud) {
       {"held button darkens",
        {270.0f, 870.0f},
        [](glm::ivec3 c) {
-         return Near(c, Bytes({0.6f, 0.6f, 0.15f, 1.0f}), 2);
+         return Near(
+             c, Bytes({0.8f * kPressedShade, 0.8f * kPressedShade, 0.2f * kPressedShade, 1.0f}), 2);
        }},
   };
   EXPECT_GT(probes[3].pixel.x, kWidth / 2) << "+x is the screen's right";
@@ -280,6 +286,73 @@ TEST_F(RunDesktopTest, WithoutACameraOnlyTheFogColourAndHudShow) {
   for (Vec2 pixel : {Vec2(0.0f), Vec2(270.0f, 480.0f), Vec2(539.0f, 959.0f)}) {
     EXPECT_TRUE(Near(picture.At(pixel), Bytes(kFog), 1)) << Describe(picture.At(pixel));
   }
+}
+
+// A light shining straight down and a little to the right throws a box's shadow onto the
+// ground to its right: darker there than on open ground, by the light's shadow strength.
+TEST_F(RunDesktopTest, ABoxThrowsItsShadowOnTheGroundAwayFromTheLight) {
+  const platform::Camera& camera = *Camera().Get<platform::Camera>();
+  SceneObject& light = world.Create("Light");
+  light.LookAt(Vec3(0.3f, -1.0f, 0.0f));
+  auto& sun = light.Add<platform::Light>();
+  sun.shadowStrength = 1.0f;
+  const platform::Material grey{"grey", {0.7f, 0.7f, 0.7f, 1.0f}};
+  Mesh("Ground", platform::MeshShape::kPlane, Vec3(0.0f), 2.0f, {&grey})
+      .Get<platform::MeshRenderer>()
+      ->castShadows = false;
+  Mesh("Crate", platform::MeshShape::kBox, {0.0f, 1.0f, 0.0f}, 2.0f, {&grey});
+
+  const Picture picture = Screenshot();
+  ASSERT_EQ(picture.width, kWidth);
+  const auto at = [&](Vec3 point) {
+    return picture.At(Vec2(camera.WorldToScreenPoint(point, kScreen)));
+  };
+  // The box's top stands 2 units up: its shadow reaches about 0.6 units past its right side.
+  const glm::ivec3 shadowed = at({1.3f, 0.0f, -0.5f});
+  const glm::ivec3 open = at({-2.5f, 0.0f, -0.5f});
+  EXPECT_LT(shadowed.g + 40, open.g) << Describe(shadowed) << " against " << Describe(open);
+  EXPECT_TRUE(Near(at({3.5f, 0.0f, -0.5f}), open, 2)) << "beyond the shadow, open ground";
+}
+
+TEST_F(RunDesktopTest, WithASkyTheBackgroundShadesFromItsTopColourToTheFog) {
+  auto& sky = world.Create("Sky").Add<platform::Sky>();
+  sky.topColor = {0.1f, 0.2f, 0.9f, 1.0f};
+  sky.horizonShare = 0.5f;
+  Camera();
+  const Picture picture = Screenshot(1);
+  ASSERT_EQ(picture.width, kWidth);
+  EXPECT_TRUE(Near(picture.At({270.0f, 0.0f}), Bytes(sky.topColor), 3))
+      << Describe(picture.At({270.0f, 0.0f}));
+  const glm::ivec3 middle = picture.At({270.0f, 240.0f});
+  EXPECT_TRUE(middle.b < Bytes(sky.topColor).b && middle.b > Bytes(kFog).b) << Describe(middle);
+  EXPECT_TRUE(Near(picture.At({270.0f, 700.0f}), Bytes(kFog), 2));
+}
+
+// A flash mixes a lit mesh towards its colour; one shown only while lit hides its mesh until it
+// is triggered; a look faded out to nothing hides its mesh.
+TEST_F(RunDesktopTest, FlashesAndLooksChangeHowMeshesAreDrawn) {
+  const platform::Camera& camera = *Camera().Get<platform::Camera>();
+  const platform::Material red{"red", {0.9f, 0.1f, 0.1f, 1.0f}};
+  SceneObject& hit = Mesh("Hit", platform::MeshShape::kSphere, {-2.5f, 0.0f, 0.0f}, 1.5f, {&red});
+  auto& hitFlash = hit.Add<platform::Flash>();
+  hitFlash.seconds = 100.0f;
+  hitFlash.Trigger();
+  SceneObject& muzzle = Mesh("Muzzle", platform::MeshShape::kSphere, Vec3(0.0f), 1.5f, {&red});
+  muzzle.Add<platform::Flash>().onlyWhileLit = true;
+  SceneObject& gone = Mesh("Gone", platform::MeshShape::kSphere, {2.5f, 0.0f, 0.0f}, 1.5f, {&red});
+  auto& look = gone.Add<platform::EffectLook>();
+  look.seconds = 0.01f;
+  look.endOpacity = 0.0f;
+
+  const Picture picture = Screenshot(3);
+  ASSERT_EQ(picture.width, kWidth);
+  const auto at = [&](Vec3 point) {
+    return picture.At(Vec2(camera.WorldToScreenPoint(point, kScreen)));
+  };
+  const glm::ivec3 flashed = at({-2.5f, 0.0f, 0.0f});
+  EXPECT_TRUE(flashed.g > 200 && flashed.b > 200) << "nearly white: " << Describe(flashed);
+  EXPECT_TRUE(Near(at(Vec3(0.0f)), Bytes(kFog), 1)) << Describe(at(Vec3(0.0f)));
+  EXPECT_TRUE(Near(at({2.5f, 0.0f, 0.0f}), Bytes(kFog), 1)) << Describe(at({2.5f, 0.0f, 0.0f}));
 }
 
 TEST_F(RunDesktopTest, TheRunEndsWithTheQuitHookAndGivesTheServicesTheirBackendsBack) {

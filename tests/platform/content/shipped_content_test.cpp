@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
+#include "tests/platform/content/shipped_library.h"
 #include "tests/support/game_world.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,6 @@
 
 namespace kelvarra::test {
 namespace {
-
-const platform::ContentLibrary& Shipped() {
-  static const platform::ContentLibrary library(KELVARRA_SOURCE_DIR "/content", app::GameTypes());
-  return library;
-}
 
 // Every scene and template in the repository's content/ loads and runs a few frames, and every
 // reference in them finds its object when built (a reference that finds nothing is logged as an

@@ -1,6 +1,7 @@
 #include "platform/ui/hud_draw_list.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/hud_pulse.h"
 #include "platform/ui/hud_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/panel.h"
@@ -32,6 +33,9 @@ std::vector<std::string> Labels(const std::vector<HudDrawItem>& items) {
         break;
       case HudDrawKind::kSlider:
         labels.push_back("slider");
+        break;
+      case HudDrawKind::kShadow:
+        labels.push_back("shadow");
         break;
     }
   }
@@ -147,6 +151,74 @@ TEST(HudDrawList, AHeldButtonDrawsItsPicturesPressed) {
   EXPECT_EQ(pressedFlags(), (std::vector<bool>{true, true, false}));
   hud.Release({560, 1710});
   EXPECT_EQ(pressedFlags(), (std::vector<bool>{false, false, false}));
+}
+
+// Held down, a button and everything under it shrink about the button's centre; let go, they
+// are back at their laid-out rectangles.
+TEST(HudDrawList, AHeldButtonShrinksWithItsContentAboutItsCentre) {
+  test::HudWorld hud;
+  SceneObject& buy = hud.ElementAt("Buy", hud.root, {540, 1700}, {300, 120});
+  buy.Add<Image>();
+  buy.Add<Button>();
+  AddText(hud.Element("Price", buy, {0, 0.5f}, {0, 0.5f}, {0, 0}, {100, 60}), "20");
+  const auto rects = [&] {
+    std::vector<Rect> found;
+    for (const HudDrawItem& item : hud.world.Scene().System<HudSystem>().DrawList())
+      found.push_back(item.screenRect);
+    return found;
+  };
+  const std::vector<Rect> at = rects();
+  ASSERT_EQ(at.size(), 2u);
+  hud.Press({540, 1700});
+  const std::vector<Rect> held = rects();
+  ASSERT_EQ(held.size(), 2u);
+  for (size_t i = 0; i < at.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(held[i].size.x, at[i].size.x * kPressedScale, 1e-3f);
+    EXPECT_NEAR(held[i].size.y, at[i].size.y * kPressedScale, 1e-3f);
+  }
+  EXPECT_NEAR(held[0].Center().x, at[0].Center().x, 1e-3f) << "the button keeps its centre";
+  EXPECT_NEAR(held[0].Center().y, at[0].Center().y, 1e-3f);
+  const Vec2 fromCentre = at[1].min - at[0].Center();
+  EXPECT_NEAR(held[1].min.x, at[0].Center().x + fromCentre.x * kPressedScale, 1e-3f)
+      << "the price moves towards the button's centre";
+  hud.Release({540, 1700});
+  EXPECT_EQ(rects(), at);
+}
+
+// A pulse swells its element and what lies under it, and settles back; a pulse under a held
+// button scales on top of the button's shrink.
+TEST(HudDrawList, APulseSwellsItsElementAndSettlesBack) {
+  test::HudWorld hud;
+  SceneObject& wallet = hud.ElementAt("Coins", hud.root, {200, 100}, {300, 100});
+  AddText(wallet, "120");
+  auto& pulse = wallet.Add<HudPulse>();
+  pulse.scale = 1.5f;
+  pulse.seconds = 0.5f;
+  const float size = hud.world.Scene().System<HudSystem>().DrawList()[0].screenRect.size.x;
+  pulse.Trigger();
+  const HudDrawItem swollen = hud.world.Scene().System<HudSystem>().DrawList()[0];
+  EXPECT_NEAR(swollen.screenRect.size.x, size * 1.5f, 1e-3f);
+  hud.world.Step(60);
+  EXPECT_NEAR(hud.world.Scene().System<HudSystem>().DrawList()[0].screenRect.size.x, size, 1e-3f);
+}
+
+TEST(HudDrawList, ASpriteWithADropShadowDrawsItsShadowFirstBelowIt) {
+  test::HudWorld hud;
+  const Sprite plate{"plate", {1.0f, 1.0f, 1.0f, 0.5f}, SpriteShape::kRoundedRectangle, true};
+  const Sprite flat{"flat", {1.0f, 1.0f, 1.0f, 1.0f}, SpriteShape::kRoundedRectangle, false};
+  hud.ElementAt("Card", hud.root, {540, 900}, {600, 400}).Add<Image>().sprite = &plate;
+  hud.ElementAt("Chip", hud.root, {540, 1500}, {100, 100}).Add<Image>().sprite = &flat;
+  const std::vector<HudDrawItem> items = hud.world.Scene().System<HudSystem>().DrawList();
+  EXPECT_EQ(Labels(items), (std::vector<std::string>{"shadow", "image", "image"}));
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].sprite, &plate);
+  EXPECT_GT(items[0].screenRect.min.y, items[1].screenRect.min.y) << "below, on screen";
+  EXPECT_EQ(items[0].screenRect.size, items[1].screenRect.size);
+  EXPECT_GT(items[0].blurPixels, 0.0f);
+  EXPECT_FLOAT_EQ(items[0].color.a, kDropShadowOpacity * 0.5f) << "as faint as its picture";
+  EXPECT_GT(items[1].cornerRadiusPixels, 0.0f);
+  EXPECT_EQ(items[0].cornerRadiusPixels, items[1].cornerRadiusPixels);
 }
 
 }  // namespace

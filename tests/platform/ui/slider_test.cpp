@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -40,6 +43,22 @@ TEST(Slider, ChangingTheRangeClampsTheValueAtOnce) {
   EXPECT_FLOAT_EQ(health.Value(), 100.0f) << "the clamped value stays when the range grows back";
   health.SetMinValue(120.0f);
   EXPECT_FLOAT_EQ(health.Value(), 120.0f);
+}
+
+TEST(Slider, AChangeOfTheStoredValueIsAnnouncedWithTheValuesBeforeAndAfter) {
+  test::HudWorld hud;
+  Slider& health = hud.world.Create("HealthBar", &hud.root).Add<Slider>();
+  health.SetMaxValue(100.0f);
+  std::vector<std::pair<float, float>> changes;
+  const Subscription listening = health.OnValueChanged.Subscribe(
+      [&](float before, float after) { changes.emplace_back(before, after); });
+  health.SetValue(100.0f);
+  health.SetValue(100.0f);
+  health.SetValue(250.0f);  // clamped: no change
+  health.SetValue(40.0f);
+  health.SetMaxValue(30.0f);  // the range clamps the value
+  EXPECT_EQ(changes, (std::vector<std::pair<float, float>>{
+                         {0.0f, 100.0f}, {100.0f, 40.0f}, {40.0f, 30.0f}}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/effect_look.h"
 #include "platform/ui/hud_root.h"
 #include "platform/ui/text.h"
 #include "tests/support/test_world.h"
@@ -104,6 +105,29 @@ TEST(WorldText, FarLabelsDrawFirst) {
   for (const HudDrawItem& item : labels.Items())
     order.push_back(item.text);
   EXPECT_EQ(order, (std::vector<std::string>{"far", "far", "middle", "middle", "near", "near"}));
+}
+
+// A floating number: its look rises it in the world and fades it, the shadow with it; faded
+// out it draws nothing.
+TEST(WorldText, ALabelUnderALookRisesAndFadesWithIt) {
+  LabelWorld labels;
+  Text& number = labels.Label("-12", {0, 0, 10});
+  number.bold = true;
+  auto& look = number.Object().Add<EffectLook>();
+  look.seconds = 1.0f;
+  look.rise = 2.0f;
+  look.endOpacity = 0.0f;
+  const float restY = labels.Items()[1].screenRect.Center().y;
+  labels.world.Step(30);
+  const std::vector<HudDrawItem> halfway = labels.Items();
+  ASSERT_EQ(halfway.size(), 2u);
+  EXPECT_TRUE(halfway[1].bold);
+  EXPECT_LT(halfway[1].screenRect.Center().y, restY) << "higher on screen";
+  EXPECT_LT(halfway[1].color.a, 1.0f);
+  EXPECT_GT(halfway[1].color.a, 0.0f);
+  EXPECT_FLOAT_EQ(halfway[0].color.a, kWorldTextShadowColor.a * halfway[1].color.a);
+  labels.world.Step(40);
+  EXPECT_TRUE(labels.Items().empty());
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#include "platform/ui/hud_pulse.h"
+
+#include "platform/content/type_registrar.h"
+#include "platform/core/engine.h"
+
+namespace platform {
+
+void HudPulse::Trigger() {
+  triggeredAt_ = GetEngine().GetClock().UnscaledTime();
+}
+
+float HudPulse::ScaleAt(double time) const {
+  const double elapsed = time - triggeredAt_;
+  if (!(elapsed >= 0.0) || !(seconds > 0.0f) || elapsed >= seconds) return 1.0f;
+  // Out quickly, back smoothly.
+  const float rest = 1.0f - static_cast<float>(elapsed / seconds);
+  return 1.0f + (scale - 1.0f) * rest * rest;
+}
+
+KELVARRA_REGISTER_TYPE(HudPulse) {
+  t.Field("scale", &HudPulse::scale);
+  t.Field("seconds", &HudPulse::seconds);
+  t.Operation("Trigger", &HudPulse::Trigger);
+}
+
+}  // namespace platform
