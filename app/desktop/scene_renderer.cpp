@@ -1,6 +1,7 @@
 #include "app/desktop/scene_renderer.h"
 
 #include "app/desktop/procedural_pose.h"
+#include "app/desktop/scene_culling.h"
 #include "app/desktop/scene_shaders.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -42,6 +43,9 @@ const Vec3 kDefaultLightDirection = glm::normalize(Vec3(-0.35f, -1.0f, 0.55f));
 // Casters smaller than this (bullets, eyes, bolts) throw shadows no bigger than a texel of the
 // map or two, which nobody misses; world units.
 constexpr float kMinCasterRadius = 0.12f;
+
+// Parts whose bounding sphere spans less than this on screen are left out, pixels.
+constexpr float kMinPixels = 0.75f;
 
 // Matrices this close to singular (a scale of zero) draw nothing.
 constexpr float kMinDeterminant = 1e-12f;
@@ -90,13 +94,6 @@ bool ClockwiseOfBatch(uint32_t batch) {
 bool Round(MeshShape shape) {
   return shape == MeshShape::kCylinder || shape == MeshShape::kSphere ||
          shape == MeshShape::kCapsule;
-}
-
-// Half the largest extent of the shape under `model`, world units.
-float BoundingRadius(MeshShape shape, const Mat4& model) {
-  const float height = shape == MeshShape::kSphere ? 1.0f : 2.0f;
-  return 0.5f * std::max({glm::length(Vec3(model[0])), height * glm::length(Vec3(model[1])),
-                          glm::length(Vec3(model[2]))});
 }
 
 void EnableInstanceAttributes(GLuint first, GLuint count) {
@@ -246,6 +243,7 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
   // Pixels a unit spans at a depth of one unit.
   const float pixelsPerUnit =
       viewportPixels.y / (2.0f * std::tan(glm::radians(camera->fieldOfViewDegrees) * 0.5f));
+  const std::array<platform::Vec4, 6> frustum = FrustumPlanes(viewProjection);
 
   Vec3 lightDirection = kDefaultLightDirection;
   Vec3 lightColor(1.0f);
@@ -286,8 +284,15 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
 
     const Vec3 position(model[3]);
     const float depth = std::max(glm::dot(position - cameraPosition, cameraForward), 1e-3f);
+    const float radius = CullingRadius(renderer->shape, model);
+    const bool casts = renderer->castShadows && shadowStrength > 0.0f &&
+                       BoundingRadius(renderer->shape, model) >= kMinCasterRadius;
+    // Out of view, or too small to cover a pixel: drawn only into the shadows, if at all.
+    const bool seen =
+        !OutsideFrustum(frustum, position, radius) && radius * pixelsPerUnit / depth >= kMinPixels;
+    if (!seen && !casts) continue;
     const bool small =
-        BoundingRadius(renderer->shape, model) * pixelsPerUnit / depth < kLowDetailPixels;
+        RoundRadius(renderer->shape, model) * pixelsPerUnit / depth < kLowDetailPixels;
     const MeshDetail detail =
         Round(renderer->shape) && small ? MeshDetail::kLow : MeshDetail::kFull;
     const uint32_t meshIndex = MeshIndex(renderer->shape, detail);
@@ -304,11 +309,12 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
     if (renderer->MaterialCount() == 0) colors[0].a *= opacity;
     // The meshes wind counter-clockwise seen from outside; a mirroring model or view matrix
     // turns that clockwise on screen.
-    AddParts(meshes_[meshIndex], meshIndex, model, colors.data(), colors.size(), flash,
-             glm::distance(position, cameraPosition), (determinant < 0.0f) != viewMirrors,
-             !renderer->castShadows);
-    if (renderer->castShadows && opaque && opacity >= 1.0f && shadowStrength > 0.0f &&
-        BoundingRadius(renderer->shape, model) >= kMinCasterRadius) {
+    if (seen) {
+      AddParts(meshes_[meshIndex], meshIndex, model, colors.data(), colors.size(), flash,
+               glm::distance(position, cameraPosition), (determinant < 0.0f) != viewMirrors,
+               renderer->receivesShadows);
+    }
+    if (casts && opaque && opacity >= 1.0f) {
       casters_.push_back({MeshIndex(renderer->shape, MeshDetail::kLow), model});
     }
   }
@@ -344,16 +350,22 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   const ShadowBuffer* shadowRead = nullptr;
   if (!casters_.empty()) {
-    ShadowBuffer& drawn = shadows_[shadowTurn_];
-    drawn.view = FitShadowView(*camera, aspect, lightDirection, ShadowMap::kSize);
-    DrawShadows(*drawn.map, drawn.view);
-    drawn.drawn = true;
-    shadowTurn_ = 1 - shadowTurn_;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, static_cast<GLsizei>(viewportPixels.x),
-               static_cast<GLsizei>(viewportPixels.y));
-    const ShadowBuffer& previous = shadows_[shadowTurn_];
-    shadowRead = previous.drawn ? &previous : &drawn;
+    ShadowBuffer& latest = shadows_[shadowLatest_];
+    if (!latest.drawn || ++shadowFrames_ % 2 == 0) {
+      const size_t next = latest.drawn ? 1 - shadowLatest_ : shadowLatest_;
+      ShadowBuffer& drawn = shadows_[next];
+      drawn.view = FitShadowView(*camera, aspect, lightDirection, ShadowMap::kSize);
+      DrawShadows(*drawn.map, drawn.view);
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+      glViewport(0, 0, static_cast<GLsizei>(viewportPixels.x),
+                 static_cast<GLsizei>(viewportPixels.y));
+      // The map drawn before this one is read while this one is finished, if there is one.
+      shadowRead = latest.drawn ? &latest : &drawn;
+      drawn.drawn = true;
+      shadowLatest_ = next;
+    } else {
+      shadowRead = &latest;
+    }
   } else {
     shadowStrength = 0.0f;
     for (ShadowBuffer& buffer : shadows_)

@@ -5,15 +5,16 @@
 // Every enabled, visible MeshRenderer on an active object is drawn with its object's
 // LocalToWorld, posed by ProceduralPose and changed by the EffectLooks over it; each part of its
 // shape takes the material slot SlotForPart gives (an empty slot or none at all draws white),
-// lit colours mixed towards the colour of the Flash over it. Round shapes small on screen use
-// their low detail. Opaque parts draw first, grouped by shape, detail and slot into one instanced
-// draw each and near to far within a group; then the sky where nothing was drawn; then
-// translucent parts (colour alpha or look opacity below 1) from far to near without writing
-// depth. The light is the scene's first enabled Light, else a default one from above; where its
-// shadowStrength is above 0, the opaque meshes that cast shadows are drawn into the shadow map
-// first (see shadows_), and the opaque ones that do not receive them (see shadow_map.h). A shown
-// Slider outside every HUD tree draws in the world as two boxes, its background
-// and its fill. Without a main camera only the clear in the fog colour happens.
+// lit colours mixed towards the colour of the Flash over it. Parts out of the camera's view or
+// smaller than a pixel are left out; round shapes small on screen use their low detail. Opaque
+// parts draw first, grouped by shape, detail and slot into one instanced draw each and near to far
+// within a group; then the sky where nothing was drawn; then translucent parts (colour alpha or
+// look opacity below 1) from far to near without writing depth. The light is the scene's first
+// enabled Light, else a default one from above; where its shadowStrength is above 0, the opaque
+// meshes that cast shadows are drawn into the shadow map first (see shadows_), and the opaque ones
+// that receive shadows read it (see shadow_map.h). A shown Slider outside every HUD tree draws in
+// the world as two boxes, its background and its fill. Without a main camera only the clear in the
+// fog colour happens.
 
 #include "app/desktop/gl_program.h"
 #include "app/desktop/primitive_mesh.h"
@@ -34,7 +35,8 @@ class Scene;
 
 namespace app::desktop {
 
-// Round shapes whose bounding radius spans fewer pixels than this draw at low detail.
+// Round shapes whose round cross-section's radius spans fewer pixels than this draw at low
+// detail.
 inline constexpr float kLowDetailPixels = 18.0f;
 
 class SceneRenderer {
@@ -103,17 +105,19 @@ class SceneRenderer {
   std::unique_ptr<GlProgram> shadedProgram_;  // receivers, with the shadow map's lookup
   std::unique_ptr<GlProgram> shadowProgram_;
   std::unique_ptr<GlProgram> skyProgram_;
-  // Two maps by turns: each frame draws one and reads the other, drawn the frame before, so the
-  // driver need not finish the shadow pass before it can go on with the scene. Shadows trail
-  // their casters by a frame.
+  // Two maps by turns, one drawn every second frame: a frame that draws one reads the other,
+  // drawn two frames before, so the driver need not finish the shadow pass before it can go on
+  // with the scene; the frame between reads the latest. Shadows trail their casters by two
+  // frames at most, a few centimetres at a walker's pace.
   struct ShadowBuffer {
     std::unique_ptr<ShadowMap> map;
     ShadowView view;
     bool drawn = false;
   };
   std::array<ShadowBuffer, 2> shadows_;
-  bool receiving_ = false;  // the frame's receivers read a shadow map
-  size_t shadowTurn_ = 0;   // the buffer drawn next
+  bool receiving_ = false;   // the frame's receivers read a shadow map
+  size_t shadowLatest_ = 0;  // the buffer drawn last
+  uint64_t shadowFrames_ = 0;
   GLuint skyArray_ = 0;
   GLuint instanceBuffer_ = 0;
   GLuint casterBuffer_ = 0;

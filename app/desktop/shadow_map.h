@@ -1,8 +1,8 @@
 #pragma once
 // ShadowMap: where the scene's shadow casters stand between the light and the ground, seen from
 // the light: a square single-channel texture, 1 where a caster covers the light and 0 where it
-// does not. Receivers (the ground, the lane, the board: what casts no shadow) read it at their
-// own point along the light's direction, filtered, so shadow edges are a soft ramp a texel or two
+// does not. Receivers (the ground, the lane, the board) read it at their own point along the
+// light's direction, filtered, so shadow edges are a soft ramp a texel or two
 // wide. Without depth there is no shadow acne and no bias to tune, and a software renderer reads
 // one filtered byte a pixel instead of comparing depths; the price is that casters take no
 // shadows themselves, which the flat receivers of this game never miss.

@@ -80,6 +80,7 @@ void BuildWorld(platform::Scene& scene, DemoAssets& assets, int meshCount) {
   auto& groundRenderer = ground.Add<platform::MeshRenderer>();
   groundRenderer.shape = MeshShape::kPlane;
   groundRenderer.castShadows = false;
+  groundRenderer.receivesShadows = true;
   groundRenderer.SetMaterials({NewMaterial(assets, {0.45f, 0.6f, 0.38f, 1.0f})});
 
   const MeshShape shapes[] = {MeshShape::kBox, MeshShape::kCylinder, MeshShape::kSphere,

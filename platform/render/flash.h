@@ -1,8 +1,8 @@
 #pragma once
 // Flash: a brief light-up of the meshes on its object and below it. Trigger starts it; for
 // `seconds` of scaled time the renderer mixes their lit colours towards `color`, by a share that
-// falls from the colour's alpha to 0. With onlyWhileLit the meshes show only while it runs, fading out with it, as
-// a muzzle flash does. A new Trigger restarts it.
+// falls from the colour's alpha to 0. With onlyWhileLit the meshes show only while it runs, fading
+// out with it, as a muzzle flash does. A new Trigger restarts it.
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"

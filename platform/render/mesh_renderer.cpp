@@ -13,6 +13,7 @@ KELVARRA_REGISTER_TYPE(MeshRenderer) {
   t.Field("shape", &MeshRenderer::shape);
   t.Field("visible", &MeshRenderer::visible);
   t.Field("castShadows", &MeshRenderer::castShadows);
+  t.Field("receivesShadows", &MeshRenderer::receivesShadows);
   t.Field("materials", &MeshRenderer::Materials, &MeshRenderer::SetMaterials);
 }
 

@@ -17,8 +17,12 @@ class MeshRenderer : public Behaviour {
   MeshShape shape = MeshShape::kBox;
   // Hidden renderers are skipped by the front end; the object keeps running.
   bool visible = true;
-  // Whether it throws a shadow; ground, lanes and flat marks need not. Translucent parts never do.
+  // Whether it throws a shadow; ground, lanes and flat marks need not, nor small trims inside a
+  // larger part's silhouette. Translucent parts never do.
   bool castShadows = true;
+  // Whether the shadows of the casters fall on it: the flat ground, lanes and boards that nothing
+  // stands under. A receiver should cast none: the shadows are a cover seen from the light.
+  bool receivesShadows = false;
 
   // A copy of the material slots, in order; editing it changes nothing until SetMaterials.
   std::vector<const Material*> Materials() const { return materials_; }

@@ -297,9 +297,10 @@ TEST_F(RunDesktopTest, ABoxThrowsItsShadowOnTheGroundAwayFromTheLight) {
   auto& sun = light.Add<platform::Light>();
   sun.shadowStrength = 1.0f;
   const platform::Material grey{"grey", {0.7f, 0.7f, 0.7f, 1.0f}};
-  Mesh("Ground", platform::MeshShape::kPlane, Vec3(0.0f), 2.0f, {&grey})
-      .Get<platform::MeshRenderer>()
-      ->castShadows = false;
+  auto& ground = *Mesh("Ground", platform::MeshShape::kPlane, Vec3(0.0f), 2.0f, {&grey})
+                      .Get<platform::MeshRenderer>();
+  ground.castShadows = false;
+  ground.receivesShadows = true;
   Mesh("Crate", platform::MeshShape::kBox, {0.0f, 1.0f, 0.0f}, 2.0f, {&grey});
 
   const Picture picture = Screenshot();
