@@ -1,52 +1,269 @@
-// kelvarra: the game in a desktop window by default, or headless with --headless.
+// kelvarra: the game in a desktop window by default, or headless with --headless; a session can
+// be recorded with --record and played again with --replay.
 
 #include "app/desktop/run_desktop.h"
 #include "app/headless/headless_runner.h"
+#include "app/runtime/content_hash.h"
 #include "app/runtime/game_app.h"
+#include "app/runtime/replay_player.h"
+#include "app/runtime/session_recorder.h"
 #include "platform/core/log.h"
+#include "platform/storage/file_io.h"
 
 #include <CLI/CLI.hpp>
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/page_queries.h"
+#endif
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+struct Run {
+  bool headless = false;
+  app::GameOptions game;
+  app::HeadlessOptions headlessRun;
+  app::desktop::DesktopOptions window;
+  std::optional<std::string> dataDir;
+  std::string screenshot;
+  std::optional<int> frames;
+  std::optional<std::string> recordFile;
+  int checkEvery = 60;
+  std::optional<std::string> replayFile;
+  bool replayInWindow = false;
+};
+
+// The flag that would do nothing in this run, with why; none when the flags fit together.
+const char* Refusal(const CLI::App& cli, const Run& run) {
+  const bool bot = run.headlessRun.bot.has_value();
+  if (cli.count("--levels") && !bot) return "--levels needs --bot: only a bot plays levels";
+  if (cli.count("--report") && !bot) return "--report needs --bot: the report is the bot's";
+  if (bot && !run.headless) return "--bot needs --headless: bots play without a window";
+  if (cli.count("--checks") && !run.recordFile) {
+    return "--checks needs --record: it spaces the state checks of a recording";
+  }
+  if (run.replayInWindow && !run.replayFile) {
+    return "--window needs --replay: without a replay the game opens its window anyway";
+  }
+  if (run.replayFile) {
+    for (const char* flag : {"--script", "--bot", "--record", "--seed", "--scene", "--dt"}) {
+      if (cli.count(flag)) {
+        return "--replay plays what was recorded: it takes no --script, --bot, --record, "
+               "--seed, --scene or --dt";
+      }
+    }
+    if (run.headless && run.replayInWindow) return "--window and --headless exclude each other";
+  }
+  if (run.headless && !run.frames && !run.headlessRun.scriptFile && !bot && !run.replayFile) {
+    return "--headless needs --frames N, --script FILE or --bot NAME: it has nothing to run";
+  }
+  return nullptr;
+}
+
+// A fresh directory under the system's temporary folder, removed when the run ends.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = std::filesystem::temp_directory_path() / "kelvarra-replay-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  // Empty when the directory could not be made.
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The game put together for `run`; nullptr when that failed (logged).
+std::unique_ptr<app::GameApp> CreateGame(const Run& run) {
+  auto created = app::GameApp::Create(run.game);
+  if (auto* error = std::get_if<std::string>(&created)) {
+    platform::log::Error("{}", *error);
+    return nullptr;
+  }
+  return std::move(std::get<std::unique_ptr<app::GameApp>>(created));
+}
+
+int Play(Run& run) {
+  if (!run.headless && !run.screenshot.empty() && !run.frames) run.frames = 1;
+  run.window.stepSeconds = run.headlessRun.dt;
+  const std::unique_ptr<app::GameApp> created = CreateGame(run);
+  if (!created) return app::kExitUsage;
+  app::GameApp& gameApp = *created;
+
+  if (run.headless) {
+    run.headlessRun.frames = run.frames;
+    return app::RunHeadless(gameApp, run.headlessRun);
+  }
+  if (run.headlessRun.scriptFile) {
+    // The script plays first, unseen, on a screen of the window's size.
+    bool quit = false;
+    const int code = app::RunScriptBeforeWindow(
+        gameApp, *run.headlessRun.scriptFile, run.headlessRun.dt,
+        {static_cast<float>(run.window.width), static_cast<float>(run.window.height)}, quit);
+    if (code != app::kExitDone || quit) {
+      gameApp.Engine().AppQuit();
+      return code;
+    }
+  }
+  run.window.screenshotPath = run.screenshot;
+  if (run.frames) run.window.frames = *run.frames;
+#ifdef __EMSCRIPTEN__
+  app::web::AnswerPageQueries(gameApp);
+#endif
+  return app::desktop::RunDesktop(gameApp.Engine(), run.window);
+}
+
+// Records the session to --record: the recorder joins the engine before the first scene loads.
+int PlayRecorded(Run& run) {
+  std::unique_ptr<app::SessionRecorder> recorder = app::SessionRecorder::Open(*run.recordFile);
+  if (!recorder) return app::kExitUsage;
+  const std::optional<std::string> contentHash = app::ContentHash(run.game.contentDir);
+  if (!contentHash) return app::kExitUsage;
+  app::ReplayStart start;
+  start.seed = run.game.seed;
+  start.contentHash = *contentHash;
+  start.scene = run.game.scene;
+  start.dt = run.headlessRun.dt;
+  start.checkEvery = run.checkEvery;
+  run.game.beforeFirstScene = [&recorder, start](app::GameApp& gameApp) {
+    gameApp.Engine().SetService(std::move(recorder)).Begin(gameApp, start);
+  };
+  return Play(run);
+}
+
+int PlayReplay(Run& run) {
+  const std::string& file = *run.replayFile;
+  const auto text = platform::ReadFile(file);
+  if (!text) {
+    platform::log::Error("{}: cannot read the replay", file);
+    return app::kExitUsage;
+  }
+  auto parsed = app::ParseReplay(*text, file);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    platform::log::Error("{}", *error);
+    return app::kExitUsage;
+  }
+  app::Replay replay = std::move(std::get<app::Replay>(parsed));
+  const std::optional<std::string> contentHash = app::ContentHash(run.game.contentDir);
+  if (!contentHash) return app::kExitUsage;
+  if (*contentHash != replay.start.contentHash) {
+    platform::log::Error(
+        "{}: recorded with content {}, but {} is content {}; play it with the content it was "
+        "recorded with (--content DIR)",
+        file, replay.start.contentHash, run.game.contentDir.string(), *contentHash);
+    return app::kExitUsage;
+  }
+
+  std::optional<ScratchDir> scratch;
+  if (!run.dataDir) scratch.emplace();
+  const std::filesystem::path dataDir =
+      run.dataDir ? std::filesystem::path(*run.dataDir) : scratch->Path();
+  if (dataDir.empty()) {
+    platform::log::Error("replay: cannot make a temporary data directory");
+    return app::kExitGameFailure;
+  }
+  if (scratch)
+    platform::log::Info("replay: playing in a fresh data directory, {}", dataDir.string());
+  if (auto error = app::PrepareReplayDataDir(replay.start, dataDir)) {
+    platform::log::Error("{}", *error);
+    return app::kExitUsage;
+  }
+  run.game.dataDir = dataDir.string();
+  run.game.seed = replay.start.seed;
+  run.game.scene = replay.start.scene;
+  run.headlessRun.dt = replay.start.dt;
+  const std::unique_ptr<app::GameApp> created = CreateGame(run);
+  if (!created) return app::kExitUsage;
+  app::GameApp& gameApp = *created;
+  app::ReplayPlayer player(gameApp, std::move(replay), file);
+
+  if (!run.replayInWindow) {
+    run.headlessRun.frames = run.frames;
+    return app::RunReplay(gameApp, player, run.headlessRun);
+  }
+  // The window shows the recorded screen; its own touches, focus and size stay out of the game.
+  for (const app::ReplayEvent& event : player.Recording().events) {
+    if (const auto* screen = std::get_if<app::ReplayScreen>(&event.action)) {
+      run.window.width = static_cast<int>(screen->size.x);
+      run.window.height = static_cast<int>(screen->size.y);
+      break;
+    }
+  }
+  run.window.stepSeconds = replay.start.dt;
+  const std::optional<int> stopAt = run.frames;
+  platform::Engine& engine = gameApp.Engine();
+  run.window.replayStep = [&player, &engine, stopAt] {
+    if (stopAt && engine.GetClock().FrameCount() >= static_cast<uint64_t>(*stopAt)) {
+      player.CheckFrame();
+      return false;
+    }
+    return player.BeforeStep();
+  };
+  // A screenshot of a replay shows where it stops.
+  run.window.screenshotPath = run.screenshot;
+  run.window.frames = std::numeric_limits<int>::max();
+  const int code = app::desktop::RunDesktop(gameApp.Engine(), run.window);
+  return player.Diverged() ? app::kExitGameFailure : code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"Kelvarra, a merge-defence game"};
   cli.set_version_flag("--version", "kelvarra 0.1");
 
-  bool headless = false;
   bool quiet = false;
-  app::GameOptions game;
-  app::HeadlessOptions run;
-  app::desktop::DesktopOptions window;
-  std::optional<std::string> dataDir;
-  std::string screenshot;
-  std::optional<int> frames;
-  std::string contentDir = game.contentDir.string();
+  Run run;
+  app::HeadlessOptions& headless = run.headlessRun;
+  std::string contentDir = run.game.contentDir.string();
 
-  cli.add_flag("--headless", headless, "Run without a window, at a fixed time step");
-  cli.add_option("--data-dir", dataDir, "Directory of the progress store and save files");
-  cli.add_option("--seed", game.seed, "Seed of the run's random generator")
+  cli.add_flag("--headless", run.headless, "Run without a window, at a fixed time step");
+  cli.add_option("--data-dir", run.dataDir, "Directory of the progress store and save files");
+  cli.add_option("--seed", run.game.seed, "Seed of the run's random generator")
       ->check(CLI::NonNegativeNumber);
-  cli.add_option("--dt", run.dt, "Headless: seconds per frame (default 1/60)")
+  cli.add_option("--dt", headless.dt, "Seconds per simulated frame (default 1/60)")
       ->check(CLI::Range(1e-4f, 1.0f));
-  cli.add_option("--frames", frames, "Frames to run (headless: after the script)")
+  cli.add_option("--frames", run.frames,
+                 "Frames to run (headless: after the script; replay: stop at this frame)")
       ->check(CLI::Range(0, 100000000));
-  cli.add_option("--scene", game.scene, "Start in this scene instead of the boot scene");
-  cli.add_option("--script", run.scriptFile,
+  cli.add_option("--scene", run.game.scene, "Start in this scene instead of the boot scene");
+  cli.add_option("--script", headless.scriptFile,
                  "A script of inputs to play (window: played unseen before the first frame)")
       ->check(CLI::ExistingFile);
-  cli.add_option("--dump", run.dumpFile, "Headless: write a state dump here at the end");
-  cli.add_option("--screenshot", screenshot, "Window: render --frames frames, save a PNG, exit");
-  cli.add_option("--width", window.width, "Window width")->check(CLI::Range(64, 8192));
-  cli.add_option("--height", window.height, "Window height")->check(CLI::Range(64, 8192));
+  cli.add_option("--dump", headless.dumpFile, "Headless: write a state dump here at the end");
+  cli.add_option("--screenshot", run.screenshot,
+                 "Window: render --frames frames, save a PNG, exit");
+  cli.add_option("--width", run.window.width, "Window width")->check(CLI::Range(64, 8192));
+  cli.add_option("--height", run.window.height, "Window height")->check(CLI::Range(64, 8192));
   cli.add_option("--content", contentDir, "Designer data folder")->check(CLI::ExistingDirectory);
-  cli.add_option("--bot", run.bot,
+  cli.add_option("--bot", headless.bot,
                  "Headless: let a bot play (buyer: buys only; merger: buys and merges)")
       ->check(CLI::IsMember({"buyer", "merger"}));
-  cli.add_option("--levels", run.levels, "Headless: level ends the bot plays")
+  cli.add_option("--levels", headless.levels, "Headless: level ends the bot plays")
       ->check(CLI::Range(1, 10000));
-  cli.add_option("--report", run.reportFile,
+  cli.add_option("--report", headless.reportFile,
                  "Headless: the bot's report, a JSON line per level end");
+  cli.add_option("--record", run.recordFile,
+                 "Write a replay of this session to FILE (window or headless)");
+  cli.add_option("--checks", run.checkEvery,
+                 "With --record: frames between checks of the game's state (default 60)")
+      ->check(CLI::Range(1, 100000000));
+  cli.add_option("--replay", run.replayFile,
+                 "Play a recorded session again, headless, checking it frame by frame")
+      ->check(CLI::ExistingFile);
+  cli.add_flag("--window", run.replayInWindow, "With --replay: play it in the window");
   cli.add_flag("--quiet", quiet, "Log only warnings and errors");
 
   try {
@@ -58,38 +275,18 @@ int main(int argc, char** argv) {
     std::printf("kelvarra 0.1\n");
     return 0;
   } catch (const CLI::ParseError& error) {
-    std::fprintf(stderr, "kelvarra: %s\nRun with --help for the options.\n", error.what());
+    std::fprintf(stderr, "kelvarra: %s (--help lists the options)\n", error.what());
+    return app::kExitUsage;
+  }
+  if (const char* refusal = Refusal(cli, run)) {
+    std::fprintf(stderr, "kelvarra: %s\n", refusal);
     return app::kExitUsage;
   }
 
   platform::log::SetQuiet(quiet);
-  game.dataDir = dataDir;
-  game.contentDir = contentDir;
-  if (!headless && !screenshot.empty() && !frames) frames = 1;
-
-  auto created = app::GameApp::Create(game);
-  if (auto* error = std::get_if<std::string>(&created)) {
-    platform::log::Error("{}", *error);
-    return app::kExitUsage;
-  }
-  app::GameApp& gameApp = *std::get<std::unique_ptr<app::GameApp>>(created);
-
-  if (headless) {
-    run.frames = frames;
-    return app::RunHeadless(gameApp, run);
-  }
-  if (run.scriptFile) {
-    // The script plays first, unseen, on a screen of the window's size.
-    bool quit = false;
-    const int code = app::RunScriptBeforeWindow(
-        gameApp, *run.scriptFile, run.dt,
-        {static_cast<float>(window.width), static_cast<float>(window.height)}, quit);
-    if (code != app::kExitDone || quit) {
-      gameApp.Engine().AppQuit();
-      return code;
-    }
-  }
-  window.screenshotPath = screenshot;
-  if (frames) window.frames = *frames;
-  return app::desktop::RunDesktop(gameApp.Engine(), window);
+  run.game.dataDir = run.dataDir;
+  run.game.contentDir = contentDir;
+  if (run.replayFile) return PlayReplay(run);
+  if (run.recordFile) return PlayRecorded(run);
+  return Play(run);
 }

@@ -21,6 +21,7 @@ KELVARRA_DECLARE_REGISTRATION(TowerStats);
 KELVARRA_DECLARE_REGISTRATION(Tower);
 KELVARRA_DECLARE_REGISTRATION(UI);
 KELVARRA_DECLARE_REGISTRATION(GameStart);
+KELVARRA_DECLARE_REGISTRATION(GameSpeed);
 KELVARRA_DECLARE_REGISTRATION(Levels);
 KELVARRA_DECLARE_REGISTRATION(Level);
 KELVARRA_DECLARE_REGISTRATION(LoadGame);
@@ -46,6 +47,17 @@ KELVARRA_DECLARE_REGISTRATION(EnemySpawner);
 KELVARRA_DECLARE_REGISTRATION(Enemy);
 KELVARRA_DECLARE_REGISTRATION(Fail);
 KELVARRA_DECLARE_REGISTRATION(BulletPool);
+KELVARRA_DECLARE_REGISTRATION(Tutorial);
+KELVARRA_DECLARE_REGISTRATION(SpawnEnemy);
+KELVARRA_DECLARE_REGISTRATION(BonusCoins);
+KELVARRA_DECLARE_REGISTRATION(UI_RandomForce);
+KELVARRA_DECLARE_REGISTRATION(DragHint);
+KELVARRA_DECLARE_REGISTRATION(TowersOwned);
+KELVARRA_DECLARE_REGISTRATION(CameraBillboard);
+KELVARRA_DECLARE_REGISTRATION(RotateObject);
+KELVARRA_DECLARE_REGISTRATION(Player);
+KELVARRA_DECLARE_REGISTRATION(_GA_);
+KELVARRA_DECLARE_REGISTRATION(_TJ_);
 
 void RegisterGameTypes(platform::TypeRegistry& types) {
   KelvarraRegisterSoundPlayer(types);
@@ -64,6 +76,7 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   KelvarraRegisterTower(types);
   KelvarraRegisterUI(types);
   KelvarraRegisterGameStart(types);
+  KelvarraRegisterGameSpeed(types);
   KelvarraRegisterLevels(types);
   KelvarraRegisterLevel(types);
   KelvarraRegisterLoadGame(types);
@@ -89,6 +102,17 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   KelvarraRegisterEnemy(types);
   KelvarraRegisterFail(types);
   KelvarraRegisterBulletPool(types);
+  KelvarraRegisterTutorial(types);
+  KelvarraRegisterSpawnEnemy(types);
+  KelvarraRegisterBonusCoins(types);
+  KelvarraRegisterUI_RandomForce(types);
+  KelvarraRegisterDragHint(types);
+  KelvarraRegisterTowersOwned(types);
+  KelvarraRegisterCameraBillboard(types);
+  KelvarraRegisterRotateObject(types);
+  KelvarraRegisterPlayer(types);
+  KelvarraRegister_GA_(types);
+  KelvarraRegister_TJ_(types);
 }
 
 }  // namespace game

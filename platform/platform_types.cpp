@@ -31,7 +31,6 @@ KELVARRA_DECLARE_REGISTRATION(MeshRenderer);
 KELVARRA_DECLARE_REGISTRATION(Light);
 KELVARRA_DECLARE_REGISTRATION(Camera);
 KELVARRA_DECLARE_REGISTRATION(CameraShake);
-KELVARRA_DECLARE_REGISTRATION(Billboard);
 KELVARRA_DECLARE_REGISTRATION(Sky);
 KELVARRA_DECLARE_REGISTRATION(Flash);
 KELVARRA_DECLARE_REGISTRATION(EffectLook);
@@ -72,7 +71,6 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   KelvarraRegisterLight(types);
   KelvarraRegisterCamera(types);
   KelvarraRegisterCameraShake(types);
-  KelvarraRegisterBillboard(types);
   KelvarraRegisterSky(types);
   KelvarraRegisterFlash(types);
   KelvarraRegisterEffectLook(types);

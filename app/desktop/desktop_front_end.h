@@ -1,20 +1,25 @@
 #pragma once
 // DesktopFrontEnd: the loop around Engine::Step on a desktop: SDL events to input and the
-// application's pause and quit hooks, a step with the real elapsed time (at most kMaxStepSeconds),
-// the frame drawn and shown. Vsync paces it where the driver has it, else a cap of 60 frames per
-// second, and a QualityGovernor gives up the edge smoothing while frames run late. A screenshot
-// run instead steps a fixed kScreenshotStepSeconds per frame, ignores focus changes and keeps
-// every extra, so the same scene always gives the same picture.
+// application's pause and quit hooks, fixed steps for the real time elapsed (as many per tick as
+// the game speed asks, see FixedStepLoop), the frame drawn and shown. A replay feeds the game
+// instead of the window's events. Vsync paces it where the driver has it, else a cap of 60 frames
+// per second, and a QualityGovernor gives up the edge smoothing while frames run late; in a
+// browser (the web build) the page's display refresh calls each frame. A screenshot run instead
+// runs one tick per frame, ignores focus changes and keeps every extra, so the same scene always
+// gives the same picture.
 
 #include "app/desktop/desktop_renderer.h"
 #include "app/desktop/desktop_window.h"
 #include "app/desktop/pointer_feed.h"
 #include "app/desktop/quality_governor.h"
 #include "app/desktop/run_desktop.h"
+#include "platform/core/fixed_step_loop.h"
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Engine;
@@ -24,8 +29,6 @@ namespace app::desktop {
 
 class DesktopFrontEnd {
  public:
-  static constexpr float kMaxStepSeconds = 0.1f;
-  static constexpr float kScreenshotStepSeconds = 1.0f / 60.0f;
   static constexpr float kCappedFrameSeconds = 1.0f / 60.0f;
 
   // Opens the window and renderer and installs the audio and haptics backends; nullptr (logged)
@@ -38,31 +41,45 @@ class DesktopFrontEnd {
   DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;
 
   // Runs until the window closes or the screenshot is written, then calls the engine's quit hook.
-  // Returns the exit code RunDesktop documents.
+  // Returns the exit code RunDesktop documents. In a browser the page's main loop drives the
+  // frames instead, and Run does not return.
   int Run();
+
+  // The page was hidden or shown again (web build); a hidden page pauses the game.
+  void SetPageHidden(bool hidden);
 
  private:
   DesktopFrontEnd(platform::Engine& engine, const DesktopOptions& options)
-      : engine_(engine), options_(options) {}
+      : engine_(engine), options_(options), loop_(engine, options.stepSeconds) {}
   void InstallBackends();
+  // One frame: events, the steps its real time holds, draw. Returns the exit code once the run is
+  // over.
+  std::optional<int> Frame();
   // Handles the events queued since the last frame; false once the application should quit.
   bool PumpEvents();
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void UpdatePause();
   void SyncScreenSize();
   bool ScreenshotRun() const { return !options_.screenshotPath.empty(); }
+  bool Replaying() const { return static_cast<bool>(options_.replayStep); }
 
   platform::Engine& engine_;
   DesktopOptions options_;
   std::unique_ptr<DesktopWindow> window_;
   std::unique_ptr<DesktopRenderer> renderer_;
+  platform::FixedStepLoop loop_;
   PointerFeed pointer_;
   QualityGovernor governor_;
   bool installedAudio_ = false;
   bool installedHaptics_ = false;
   bool focused_ = true;
   bool minimized_ = false;
+  bool pageHidden_ = false;
   bool paused_ = false;
+  double ticksPerSecond_ = 1.0;
+  uint64_t previousFrame_ = 0;
+  int framesDrawn_ = 0;           // screenshot runs
+  bool firstFrameShown_ = false;  // web build
 };
 
 }  // namespace app::desktop

@@ -22,7 +22,7 @@ namespace app::desktop {
 
 namespace {
 
-bool EnvironmentSet(const char* name) {
+[[maybe_unused]] bool EnvironmentSet(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
 }
@@ -49,11 +49,18 @@ void ChooseSoftwareRasteriserThreads() {
 
 }  // namespace
 
+bool DesktopWindow::DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+  return true;  // a browser page always has its canvas
+#else
+  return EnvironmentSet("SDL_VIDEODRIVER") || EnvironmentSet("DISPLAY") ||
+         EnvironmentSet("WAYLAND_DISPLAY");
+#endif
+}
+
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config) {
-  if (!EnvironmentSet("SDL_VIDEODRIVER") && !EnvironmentSet("DISPLAY") &&
-      !EnvironmentSet("WAYLAND_DISPLAY")) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  }
+  // No display means rendering offscreen.
+  if (!DisplayAvailable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     platform::log::Error("desktop: no display ({}); set DISPLAY, or SDL_VIDEODRIVER=offscreen",
                          SDL_GetError());

@@ -21,6 +21,9 @@ struct WindowConfig {
 
 class DesktopWindow {
  public:
+  // Whether a window would be seen: DISPLAY or WAYLAND_DISPLAY is set, or SDL_VIDEODRIVER names
+  // the driver to use. Without one, Open renders offscreen.
+  static bool DisplayAvailable();
   // Starts SDL's video and opens the window with a current GL context and vsync where the driver
   // has it. Without DISPLAY (and without SDL_VIDEODRIVER set) it renders with SDL's offscreen
   // driver. It picks the software rasteriser's thread count first, unless the user has. On

@@ -11,7 +11,9 @@ using platform::Rect;
 using platform::TextAlignment;
 using platform::Vec2;
 
-// Printable ASCII, Latin-1, and the punctuation, arrows and symbols HUD text uses.
+// Printable ASCII, Latin-1, and the punctuation, arrows and symbols HUD text uses. tools/web keeps
+// these glyphs, and no others, in the web build's copy of the font: a code point added here goes
+// into its list too.
 std::vector<int> BakedCodePoints() {
   std::vector<int> codePoints;
   for (int c = 0x20; c <= 0x7e; ++c)

@@ -1,6 +1,7 @@
 #include "app/desktop/run_desktop.h"
 
 #include "app/desktop/desktop_front_end.h"
+#include "app/desktop/desktop_window.h"
 #include "platform/core/log.h"
 
 #include <SDL.h>
@@ -16,6 +17,13 @@ int RunDesktop(platform::Engine& engine, const DesktopOptions& options) {
   if (!options.screenshotPath.empty() && options.frames < 1) {
     platform::log::Error("desktop: --frames: expected at least 1, found {}", options.frames);
     return 2;
+  }
+  if (options.screenshotPath.empty() && !DesktopWindow::DisplayAvailable()) {
+    // A window nobody can see would run until killed.
+    platform::log::Error(
+        "desktop: no display to show the window on; for a picture run with --screenshot "
+        "shot.png --frames 120, or play without a window with --headless --frames 600");
+    return 1;
   }
   int exitCode = 1;
   if (auto frontEnd = DesktopFrontEnd::Open(engine, options)) exitCode = frontEnd->Run();

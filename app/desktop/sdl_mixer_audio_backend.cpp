@@ -1,5 +1,6 @@
 #include "app/desktop/sdl_mixer_audio_backend.h"
 
+#include "app/desktop/sound_output.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 
@@ -18,6 +19,14 @@ int MixerVolume(float volume) {
 }  // namespace
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open() {
+#ifndef __EMSCRIPTEN__
+  // A browser page always has its audio context; elsewhere look for a device or server first,
+  // so that the audio library's own device errors do not reach stderr.
+  if (!HasSoundOutput(SoundOutputPlaces::Current())) {
+    platform::log::Info("audio: no sound device or sound server; playing silently");
+    return nullptr;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     platform::log::Warn("audio: no device ({}); playing silently", SDL_GetError());
     return nullptr;

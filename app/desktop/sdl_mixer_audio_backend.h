@@ -16,8 +16,9 @@ class SdlMixerAudioBackend final : public platform::AudioBackend {
   static constexpr int kChannels = 32;
   static constexpr int kFrequency = 44100;
 
-  // Starts SDL's audio and opens the mixer on the default device. Without a device it logs
-  // "audio: no device (…); playing silently" and returns nullptr.
+  // Starts SDL's audio and opens the mixer on the default device. On a machine with no sound
+  // output (see HasSoundOutput) it does not try, logs one line and returns nullptr; when the
+  // device fails to open it logs "audio: no device (…); playing silently" and returns nullptr.
   static std::unique_ptr<SdlMixerAudioBackend> Open();
   ~SdlMixerAudioBackend() override;
   SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;

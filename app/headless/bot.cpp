@@ -1,5 +1,6 @@
 #include "app/headless/bot.h"
 
+#include "app/runtime/session_recorder.h"
 #include "game/board/tower.h"
 #include "game/board/tower_manager.h"
 #include "game/enemies/enemy_spawner.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/button.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 namespace app {
@@ -19,9 +21,15 @@ namespace {
 // Seconds of game time the bot looks at an end panel before pressing its button.
 constexpr double kPanelPause = 1.0;
 
-// The first shown, interactable button on or under `panel`.
+// The first shown, interactable button on or under `panel`, depth first: on the victory panel
+// the bonus offer's take button, and once that has hidden the offer the button that goes on.
 platform::SceneObject* ButtonUnder(platform::SceneObject& panel) {
-  if (platform::Button* button = panel.GetInChildren<platform::Button>()) return &button->Object();
+  if (!panel.ActiveInHierarchy()) return nullptr;
+  const platform::Button* button = panel.Get<platform::Button>();
+  if (button && button->interactable) return &panel;
+  for (platform::SceneObject* child : panel.Children()) {
+    if (platform::SceneObject* found = ButtonUnder(*child)) return found;
+  }
   return nullptr;
 }
 }  // namespace
@@ -42,14 +50,34 @@ void Bot::StartLevel() {
   level_ = prefs.GetInt(game::keys::kLevel, 1);
   startTime_ = engine_.GetClock().Time();
   ended_ = false;
+  // Read after the spawner's start, which adds the saved board's strength to the health.
+  const game::EnemySpawner* spawner = scene.Find<game::EnemySpawner>();
+  boardStrength_ = spawner ? spawner->AllTowerDamage : 0;
+  enemyHealth_ = spawner ? spawner->EnemyHeath : 0;
   BeginLevel();
+}
+
+void Bot::WatchWallets() {
+  const auto& prefs = engine_.Service<platform::PrefsStore>();
+  const auto watch = [](Flow& flow, std::optional<int>& last, int now) {
+    if (last) (now > *last ? flow.earned : flow.spent) += std::abs(now - *last);
+    last = now;
+  };
+  watch(coins_, lastCoins_, prefs.GetInt(game::keys::kCoins, 0));
+  watch(crystals_, lastCrystals_, prefs.GetInt(game::keys::kCrystals, 0));
 }
 
 void Bot::AfterFrame() {
   if (Done()) return;
   game::UI* ui = game::UI::instance.Get();
   if (!ui) return;
-  if (scene_ != &engine_.ActiveScene()) StartLevel();
+  if (scene_ != &engine_.ActiveScene()) {
+    // A scene loaded at the end of the frame just run starts in the next one; the level is seen
+    // once its controller has started.
+    if (!ui->Started()) return;
+    StartLevel();
+  }
+  WatchWallets();
   const double now = engine_.GetClock().Time();
 
   if (!ended_ && (ui->isVictory || ui->isFail)) {
@@ -64,7 +92,9 @@ void Bot::AfterFrame() {
     if (Done() || now - endTime_ < kPanelPause) return;
     const auto& panel = ui->isVictory ? ui->VictoryCanvas : ui->FailCanvas;
     if (panel && panel->ActiveInHierarchy()) {
-      if (platform::SceneObject* button = ButtonUnder(*panel)) platform::PressButton(*button);
+      if (platform::SceneObject* button = ButtonUnder(*panel)) {
+        PressButtonRecorded(engine_, *button);
+      }
     }
     return;
   }
@@ -81,7 +111,7 @@ bool Bot::BuyIfAffordable(game::UI& ui) {
   const bool anyFree = std::any_of(
       manager->TowerPositions.begin(), manager->TowerPositions.end(),
       [](const auto& position) { return position && game::TowerManager::IsFree(*position); });
-  return anyFree && platform::PressButton(*ui.BuyTowerButton);
+  return anyFree && PressButtonRecorded(engine_, *ui.BuyTowerButton);
 }
 
 void Bot::Report(bool won) {
@@ -100,7 +130,16 @@ void Bot::Report(bool won) {
   line["boss"] = spawner && spawner->BossLevel;
   line["seconds"] = engine_.GetClock().Time() - startTime_;
   line["coins"] = prefs.GetInt(game::keys::kCoins, 0);
+  line["coinsEarned"] = coins_.earned;
+  line["coinsSpent"] = coins_.spent;
+  line["crystals"] = prefs.GetInt(game::keys::kCrystals, 0);
+  line["crystalsEarned"] = crystals_.earned;
+  line["crystalsSpent"] = crystals_.spent;
+  coins_ = {};
+  crystals_ = {};
   line["EnemyHeath"] = prefs.GetInt(game::keys::kEnemyHeath, 0);
+  line["enemyHealth"] = enemyHealth_;
+  line["boardStrength"] = boardStrength_;
   platform::Json byLevel = platform::Json::object();
   for (const auto& [level, count] : towers)
     byLevel[std::to_string(level)] = count;

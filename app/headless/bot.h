@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/storage/json.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -51,6 +52,8 @@ class Bot {
  private:
   void StartLevel();
   void Report(bool won);
+  // Adds the wallets' changes since the last frame to the flows.
+  void WatchWallets();
 
   int levels_;
   int levelEnds_ = 0;
@@ -63,6 +66,18 @@ class Bot {
   double startTime_ = 0.0;
   bool ended_ = false;
   double endTime_ = 0.0;
+  int boardStrength_ = 0;
+  int enemyHealth_ = 0;
+
+  // Since the last level end.
+  struct Flow {
+    int64_t earned = 0;
+    int64_t spent = 0;
+  };
+  Flow coins_;
+  Flow crystals_;
+  std::optional<int> lastCoins_;
+  std::optional<int> lastCrystals_;
 };
 
 }  // namespace app

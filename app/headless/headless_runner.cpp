@@ -3,20 +3,19 @@
 #include "app/headless/buyer_bot.h"
 #include "app/headless/merger_bot.h"
 #include "app/headless/script.h"
-#include "app/headless/state_dump.h"
-#include "platform/content/operation_call.h"
-#include "platform/content/type_registry.h"
+#include "app/runtime/operation_by_path.h"
+#include "app/runtime/replay_player.h"
+#include "app/runtime/session_recorder.h"
+#include "app/runtime/state_dump.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/storage/file_io.h"
-#include "platform/ui/button.h"
 
 #include <fstream>
 #include <memory>
-#include <typeindex>
 
 namespace app {
 
@@ -145,19 +144,18 @@ class ScriptRunner {
   int Do(const PressCommand& c) {
     platform::SceneObject* object = engine_.ActiveScene().FindObject(c.path);
     if (!object) return Fail("press: no object at \"" + c.path + "\"");
-    if (!platform::PressButton(*object)) {
+    if (!PressButtonRecorded(engine_, *object)) {
       return Fail("press: \"" + c.path + "\" has no shown, interactable button");
     }
     return kExitDone;
   }
 
   int Do(const CallCommand& c) {
-    platform::Behaviour* target = FindTarget(c.target);
-    if (!target) return Fail("call: no active component matches \"" + c.target + "\"");
-    std::optional<std::string_view> argument;
-    if (c.argument) argument = *c.argument;
-    if (auto error =
-            platform::CallOperation(app_.Content().Types(), *target, c.operation, argument)) {
+    if (auto* recorder = engine_.FindService<SessionRecorder>()) {
+      recorder->RecordCall(c.target, c.operation, c.argument);
+    }
+    if (auto error = CallOperationAt(engine_.ActiveScene(), app_.Content().Types(), c.target,
+                                     c.operation, c.argument)) {
       return Fail("call: " + *error);
     }
     return kExitDone;
@@ -176,28 +174,6 @@ class ScriptRunner {
   int Do(const DumpCommand& c) {
     if (!WriteDump(c.file)) return Fail("dump: cannot write \"" + c.file + "\"");
     return kExitDone;
-  }
-
-  // "Type": the first active component of that type in creation order; "path:Type": the
-  // component of that type on the object at path.
-  platform::Behaviour* FindTarget(const std::string& target) {
-    const size_t colon = target.rfind(':');
-    const std::string type = colon == std::string::npos ? target : target.substr(colon + 1);
-    auto matches = [&](const platform::Behaviour& component) {
-      return app_.Content().Types().Label(std::type_index(typeid(component))) == type;
-    };
-    if (colon == std::string::npos) {
-      for (platform::Behaviour* component : engine_.ActiveScene().FindAll<platform::Behaviour>()) {
-        if (matches(*component)) return component;
-      }
-      return nullptr;
-    }
-    platform::SceneObject* object = engine_.ActiveScene().FindObject(target.substr(0, colon));
-    if (!object) return nullptr;
-    for (const auto& component : object->Components()) {
-      if (matches(*component)) return component.get();
-    }
-    return nullptr;
   }
 
  public:
@@ -269,6 +245,33 @@ int RunScriptBeforeWindow(GameApp& app, const std::string& scriptFile, float dt,
   ScriptRunner runner(app, options, scriptFile);
   const int code = runner.Run(*script);
   quit = runner.Quit();
+  return code;
+}
+
+int RunReplay(GameApp& app, ReplayPlayer& player, const HeadlessOptions& options) {
+  platform::Engine& engine = app.Engine();
+  int code = kExitDone;
+  const auto stopAt = options.frames ? std::optional<uint64_t>(*options.frames) : std::nullopt;
+  while (!stopAt || engine.GetClock().FrameCount() < *stopAt) {
+    if (!player.BeforeStep()) break;
+    engine.Step(player.Recording().start.dt);
+    if (engine.LoadError()) {
+      code = kExitGameFailure;
+      break;
+    }
+  }
+  if (code == kExitDone && !player.CheckFrame()) code = kExitGameFailure;
+  if (code == kExitDone && player.Diverged()) code = kExitGameFailure;
+  if (code == kExitDone) {
+    platform::log::Info("replay: {} frames played, {} states checked, each as recorded",
+                        engine.GetClock().FrameCount(), player.Checked());
+  }
+  engine.AppQuit();
+  if (options.dumpFile && !platform::WriteFileAtomic(
+                              *options.dumpFile, StateDump(engine, app.DataDir(), app.Content()))) {
+    platform::log::Error("{}: cannot write the dump", *options.dumpFile);
+    if (code == kExitDone) code = kExitGameFailure;
+  }
   return code;
 }
 

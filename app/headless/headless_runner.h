@@ -31,6 +31,13 @@ inline constexpr int kExitUsage = 2;
 // Runs the game; returns an exit code (errors are logged).
 int RunHeadless(GameApp& app, const HeadlessOptions& options);
 
+class ReplayPlayer;
+
+// Plays the player's recording at its own step to its last frame, or to `options.frames` when
+// that comes first, then calls the quit hook and writes `options.dumpFile` when asked. Returns 0,
+// or 1 when the game left the recording or a scene failed to load (logged).
+int RunReplay(GameApp& app, ReplayPlayer& player, const HeadlessOptions& options);
+
 // Plays the script in `scriptFile` at the fixed step `dt` on a screen of `screenPixels`, before a
 // window opens (what a screenshot shows can be set up so); `quit` tells whether it ended with
 // quit. Returns an exit code (errors are logged).

@@ -1,9 +1,16 @@
 #include "app/headless/merger_bot.h"
 
+#include "app/headless/hud_panels.h"
+#include "app/runtime/session_recorder.h"
 #include "game/board/player_selection.h"
 #include "game/board/tower.h"
 #include "game/board/tower_manager.h"
+#include "game/flow/keys.h"
 #include "game/flow/ui.h"
+#include "game/meta/task.h"
+#include "game/meta/tasks.h"
+#include "game/meta/upgrades.h"
+#include "game/skills/skills.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
@@ -11,10 +18,13 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
+#include "platform/storage/prefs_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/hud_system.h"
 #include "platform/ui/hud_widget.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -52,9 +62,77 @@ platform::Input& InputOf(platform::Engine& engine) {
   return engine.Service<platform::Input>();
 }
 
+constexpr MergerBot::Purchase kPurchaseTurns[] = {
+    MergerBot::Purchase::kDamage, MergerBot::Purchase::kAttackSpeed,
+    MergerBot::Purchase::kBonusCoins, MergerBot::Purchase::kSkill,
+    MergerBot::Purchase::kTowerLevel};
+
+const char* PurchaseName(MergerBot::Purchase purchase) {
+  switch (purchase) {
+    case MergerBot::Purchase::kDamage:
+      return "damage";
+    case MergerBot::Purchase::kAttackSpeed:
+      return "attackSpeed";
+    case MergerBot::Purchase::kBonusCoins:
+      return "bonusCoins";
+    case MergerBot::Purchase::kSkill:
+      return "skill";
+    case MergerBot::Purchase::kTowerLevel:
+      return "towerLevel";
+  }
+  return "?";
+}
+
+// The shop's operation for an upgrade, with its price key.
+struct UpgradeOffer {
+  const char* operation;
+  const char* priceKey;
+  int game::Upgrades::*price;  // the shop's price, its default until the shop has started
+};
+
+UpgradeOffer OfferFor(MergerBot::Purchase purchase) {
+  switch (purchase) {
+    case MergerBot::Purchase::kAttackSpeed:
+      return {"UpgradeTowersAttackSpeed", game::keys::kAttackSpeedCost,
+              &game::Upgrades::CostUpgradeTowersAttackSpeed};
+    case MergerBot::Purchase::kBonusCoins:
+      return {"UpgradeBonusCoins", game::keys::kBonusCoinsCost,
+              &game::Upgrades::CostUpgradeBonusCoins};
+    case MergerBot::Purchase::kTowerLevel:
+      return {"UpgradeTowerLevel", game::keys::kTowerLevelCost,
+              &game::Upgrades::CostUpgradeTowerLevel};
+    default:
+      return {"UpgradeTowersDamage", game::keys::kDamageCost,
+              &game::Upgrades::CostUpgradeTowersDamage};
+  }
+}
+
+// The skills in the order they are bought, with their unlock keys and select buttons.
+struct SkillCard {
+  const char* key;
+  platform::Ref<platform::SceneObject> game::Skills::*select;
+};
+constexpr SkillCard kSkillsInBuyingOrder[] = {
+    {game::keys::kMine, &game::Skills::SelectMineButton},
+    {game::keys::kAirBomb, &game::Skills::SelectAirBombButton},
+    {game::keys::kFrame, &game::Skills::SelectFrameButton},
+    {game::keys::kSpike, &game::Skills::SelectSpikeButton},
+    {game::keys::kAcid, &game::Skills::SelectAcidButton},
+    {game::keys::kSaw, &game::Skills::SelectSawButton},
+};
+
+// The claim button inside a task's claim control.
+platform::SceneObject* ButtonUnderClaim(platform::SceneObject& claim) {
+  if (platform::Button* button = claim.GetInChildren<platform::Button>()) return &button->Object();
+  return nullptr;
+}
+
 }  // namespace
 
 void MergerBot::BeginLevel() {
+  visit_.reset();
+  claims_ = 0;
+  purchases_.clear();
   touches_.clear();
   pending_.reset();
   firstSeen_.clear();
@@ -63,6 +141,7 @@ void MergerBot::BeginLevel() {
 }
 
 void MergerBot::AfterEnd() {
+  visit_.reset();
   // A gesture cut short by the level's end lets go of the screen.
   touches_.clear();
   pending_.reset();
@@ -78,6 +157,7 @@ void MergerBot::Play(game::UI& ui) {
     CheckMerge();
     return;
   }
+  if (Spend()) return;
 
   platform::Scene& scene = engine_.ActiveScene();
   const game::TowerManager* manager = scene.Find<game::TowerManager>();
@@ -152,7 +232,7 @@ std::optional<platform::Vec2> MergerBot::ScreenPointOf(const game::Tower& tower)
     }
     const auto hit = physics.Raycast(camera->ScreenPointToRay(point, screen),
                                      std::numeric_limits<float>::infinity(),
-                                     platform::LayerBit(game::PlayerSelection::kCarriedLayer));
+                                     game::PlayerSelection::kTouchRayPassesThrough);
     if (hit && hit->object == &tower.Object()) return point;
   }
   return std::nullopt;
@@ -235,6 +315,111 @@ int MergerBot::CountOnBoard(int level) const {
   return count;
 }
 
+bool MergerBot::Spend() {
+  if (visit_) {
+    if (!visit_->used) {
+      visit_->used = true;
+      UseOpenPanel();
+    } else {
+      if (visit_->panel) {
+        if (platform::SceneObject* closer = CloserOf(engine_, *visit_->panel)) {
+          PressButtonRecorded(engine_, *closer);
+        }
+      }
+      visit_.reset();
+    }
+    return true;
+  }
+  platform::SceneObject* button = NextSpendButton();
+  if (!button) return false;
+  platform::SceneObject* panel = ClosedPanelOf(*button);
+  if (panel) {
+    platform::SceneObject* opener = OpenerOf(engine_, *panel);
+    // A button no shown button leads to is out of reach, as for a player.
+    if (!opener || !PressButtonRecorded(engine_, *opener)) return false;
+  }
+  visit_ = Visit{panel, false};
+  return true;
+}
+
+platform::SceneObject* MergerBot::NextSpendButton() {
+  game::UI* ui = game::UI::instance.Get();
+  if (ui && ui->tasks) {
+    for (const auto& task : ui->tasks->tasks) {
+      if (task && task->ClaimShown() && task->ClaimReward) {
+        if (platform::SceneObject* claim = ButtonUnderClaim(*task->ClaimReward)) return claim;
+      }
+    }
+  }
+  const auto& prefs = engine_.Service<platform::PrefsStore>();
+  const int crystals = prefs.GetInt(game::keys::kCrystals, 0);
+  platform::Scene& scene = engine_.ActiveScene();
+  const Purchase due = PurchaseDue();
+  if (due == Purchase::kSkill) {
+    const game::Skills* skills = scene.Find<game::Skills>();
+    if (!skills || !skills->BuyButton || crystals < skills->BuyPrice) return nullptr;
+    return skills->BuyButton.Get();
+  }
+  const game::Upgrades* shop = nullptr;
+  for (const game::Upgrades* upgrades : scene.FindAll<game::Upgrades>(true))
+    shop = upgrades;
+  if (!shop) return nullptr;
+  const UpgradeOffer offer = OfferFor(due);
+  if (crystals < prefs.GetInt(offer.priceKey, shop->*offer.price)) return nullptr;
+  return ButtonBoundTo(engine_, "Upgrades", offer.operation);
+}
+
+MergerBot::Purchase MergerBot::PurchaseDue() const {
+  const auto& prefs = engine_.Service<platform::PrefsStore>();
+  const bool allSkills = prefs.GetInt(game::keys::kSaw, 0) == 1;
+  for (int i = 0;; ++i) {
+    const Purchase purchase =
+        kPurchaseTurns[(purchaseTurn_ + i) % static_cast<int>(std::size(kPurchaseTurns))];
+    if (purchase != Purchase::kSkill || !allSkills) return purchase;
+  }
+}
+
+void MergerBot::UseOpenPanel() {
+  game::UI* ui = game::UI::instance.Get();
+  bool claimed = false;
+  if (ui && ui->tasks) {
+    for (const auto& task : ui->tasks->tasks) {
+      if (!task || !task->ClaimShown() || !task->ClaimReward) continue;
+      platform::SceneObject* claim = ButtonUnderClaim(*task->ClaimReward);
+      if (claim && claim->ActiveInHierarchy() && PressButtonRecorded(engine_, *claim)) {
+        ++claims_;
+        claimed = true;
+      }
+    }
+  }
+  if (claimed) return;
+  if (platform::SceneObject* button = NextSpendButton(); button && button->ActiveInHierarchy()) {
+    Buy(*button);
+  }
+}
+
+void MergerBot::Buy(platform::SceneObject& button) {
+  const auto& prefs = engine_.Service<platform::PrefsStore>();
+  const int before = prefs.GetInt(game::keys::kCrystals, 0);
+  const Purchase due = PurchaseDue();
+  PressButtonRecorded(engine_, button);
+  // The turn moves on whether or not the shop took the crystals, so a refusal cannot stall it.
+  purchaseTurn_ =
+      static_cast<int>(std::find(std::begin(kPurchaseTurns), std::end(kPurchaseTurns), due) -
+                       std::begin(kPurchaseTurns)) +
+      1;
+  if (prefs.GetInt(game::keys::kCrystals, 0) >= before) return;
+  ++purchases_[due];
+  if (due != Purchase::kSkill) return;
+  // The skill just unlocked is chosen: the last unlocked one in the buying order.
+  const game::Skills* skills = engine_.ActiveScene().Find<game::Skills>();
+  platform::SceneObject* newest = nullptr;
+  for (const SkillCard& card : kSkillsInBuyingOrder) {
+    if (skills && prefs.GetInt(card.key, 0) == 1) newest = (skills->*card.select).Get();
+  }
+  if (newest && newest->ActiveInHierarchy()) PressButtonRecorded(engine_, *newest);
+}
+
 void MergerBot::AddToReport(platform::Json& line) const {
   int total = 0;
   platform::Json byLevel = platform::Json::object();
@@ -252,6 +437,18 @@ void MergerBot::AddToReport(platform::Json& line) const {
   for (const game::Tower* tower : engine_.ActiveScene().FindAll<game::Tower>())
     highest = std::max(highest, tower->TowerLevel);
   line["highestTower"] = highest;
+  line["claims"] = claims_;
+  platform::Json bought = platform::Json::object();
+  for (const Purchase purchase : kPurchaseTurns)
+    bought[PurchaseName(purchase)] = purchases_.count(purchase) ? purchases_.at(purchase) : 0;
+  line["purchases"] = std::move(bought);
+  const auto& prefs = engine_.Service<platform::PrefsStore>();
+  int unlocked = 0;
+  for (const SkillCard& card : kSkillsInBuyingOrder)
+    unlocked += prefs.GetInt(card.key, 0) == 1;
+  line["skillsUnlocked"] = unlocked;
+  line["selectedSkill"] = prefs.GetInt(game::keys::kSelectedSkill, 0);
+  line["TowerLevel"] = prefs.GetInt(game::keys::kTowerLevel, 1);
 }
 
 }  // namespace app

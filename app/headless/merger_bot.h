@@ -5,8 +5,15 @@
 // then on the other, a double tap on one, and a drag from one onto the other. Its touches go to
 // the screen points where the towers are seen, one touch event per frame, as a finger gives them.
 //
+// Between gestures it spends its crystals as a player would, through the HUD: it claims every
+// finished task and buys, in turn, a damage, an attack-speed and a bonus-coins upgrade, the next
+// skill (which it then chooses) and a tower-level upgrade, saving for each until the crystals
+// cover it. A visit to a panel takes three frames: the tap that opens it, the taps in it, the tap
+// that closes it.
+//
 // Its report line adds the merges of the level, by the level of the towers merged and by
-// gesture, and the highest tower on the board at the level's end.
+// gesture, the highest tower on the board at the level's end, the level's claims and purchases
+// by kind, the skills unlocked and the chosen one.
 
 #include "app/headless/bot.h"
 #include "platform/core/math.h"
@@ -28,6 +35,8 @@ class MergerBot : public Bot {
 
   // The three ways the bot merges, in the order it takes turns.
   enum class Gesture { kTapTap, kDoubleTap, kDrag };
+  // What it buys with crystals, in the order it takes turns.
+  enum class Purchase { kDamage, kAttackSpeed, kBonusCoins, kSkill, kTowerLevel };
 
  protected:
   void BeginLevel() override;
@@ -62,6 +71,17 @@ class MergerBot : public Bot {
   // Live towers on the board of `level`.
   int CountOnBoard(int level) const;
 
+  // One step of claiming and buying; true when it touched the HUD this frame.
+  bool Spend();
+  // The claim button of a finished task, else the button of the purchase whose turn it is when
+  // the crystals cover it; nullptr when nothing is due.
+  platform::SceneObject* NextSpendButton();
+  // Presses what is due on the open panel: every claim shown, or the purchase of this turn.
+  void UseOpenPanel();
+  void Buy(platform::SceneObject& button);
+  // The purchase whose turn it is, skipping skills once all are unlocked.
+  Purchase PurchaseDue() const;
+
   std::deque<Touch> touches_;
   std::optional<PendingMerge> pending_;
   std::optional<platform::Vec2> held_;  // where a touch is down
@@ -72,6 +92,18 @@ class MergerBot : public Bot {
   // This level's merges by the level of the towers merged, and by gesture.
   std::map<int, int> merges_;
   std::map<Gesture, int> mergesByGesture_;
+
+  // The panel being visited (none for a button that needs no panel) and whether its taps are
+  // done.
+  struct Visit {
+    platform::Ref<platform::SceneObject> panel;
+    bool used = false;
+  };
+  std::optional<Visit> visit_;
+  int purchaseTurn_ = 0;
+  // This level's claims and purchases.
+  int claims_ = 0;
+  std::map<Purchase, int> purchases_;
 };
 
 }  // namespace app

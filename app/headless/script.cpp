@@ -1,7 +1,9 @@
 #include "app/headless/script.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
+#include <type_traits>
 
 namespace app {
 
@@ -21,6 +23,11 @@ std::optional<T> Number(const std::string& word) {
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, value);
   if (ec != std::errc() || ptr != end) return std::nullopt;
+  // "inf" and "nan" parse as numbers, but no count of seconds or position can be one: an
+  // infinite wait would step for ever.
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) return std::nullopt;
+  }
   return value;
 }
 

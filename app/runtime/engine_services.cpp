@@ -8,6 +8,7 @@
 #include "platform/services/haptics.h"
 #include "platform/storage/data_dir.h"
 #include "platform/storage/file_io.h"
+#include "platform/storage/kept_file_writer.h"
 #include "platform/storage/prefs_store.h"
 
 namespace app {
@@ -49,6 +50,7 @@ void AddEngineServices(platform::Engine& engine, const std::filesystem::path& da
     engine.AddService<platform::Analytics>(std::make_unique<DroppedEvents>());
   }
   engine.AddService<platform::Attribution>(dataDir);
+  engine.AddService<platform::KeptFileWriter>();
   engine.AddService<platform::PrefsStore>(dataDir);
 }
 

@@ -2,9 +2,9 @@
 
 #include "app/runtime/engine_services.h"
 #include "game/game_types.h"
+#include "platform/core/log.h"
 #include "platform/platform_types.h"
 #include "platform/render/render_settings.h"
-#include "platform/services/analytics.h"
 #include "platform/storage/data_dir.h"
 
 namespace app {
@@ -22,6 +22,10 @@ std::variant<std::unique_ptr<GameApp>, std::string> GameApp::Create(const GameOp
   platform::DataDirResult dataDir = platform::ResolveDataDir(options.dataDir);
   if (!dataDir.Ok()) return dataDir.error;
   app->dataDir_ = dataDir.path;
+  if (!options.dataDir) {
+    platform::log::Info("data directory: {} (the default; --data-dir DIR plays elsewhere)",
+                        app->dataDir_.string());
+  }
 
   app->content_ = std::make_unique<platform::ContentLibrary>(options.contentDir, GameTypes());
   if (const auto& error = app->content_->LoadError()) return *error;
@@ -34,8 +38,8 @@ std::variant<std::unique_ptr<GameApp>, std::string> GameApp::Create(const GameOp
   platform::Engine& engine = *app->engine_;
   AddEngineServices(engine, app->dataDir_);
   engine.SetSceneLoader(app->content_->SceneLoader());
-  engine.Service<platform::Analytics>().Initialise();
 
+  if (options.beforeFirstScene) options.beforeFirstScene(*app);
   std::string scene = options.scene;
   if (scene.empty()) {
     const auto& settings = app->content_->Settings();
@@ -44,6 +48,7 @@ std::variant<std::unique_ptr<GameApp>, std::string> GameApp::Create(const GameOp
                 : kDefaultBootScene;
   }
   if (auto error = engine.LoadScene(scene)) return *error;
+  engine.StartScene();
   return app;
 }
 

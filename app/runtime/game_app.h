@@ -1,18 +1,22 @@
 #pragma once
 // GameApp: one run of the game, put together the same way for both front ends: the data
-// directory, the engine with its services, the content library and the first scene.
+// directory, the engine with its services, the content library and the first scene, loaded and
+// started.
 
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 
 namespace app {
+
+class GameApp;
 
 struct GameOptions {
   // --data-dir; none resolves the default location.
@@ -22,6 +26,9 @@ struct GameOptions {
   std::filesystem::path contentDir = KELVARRA_CONTENT_DIR;
   // The scene to start in; empty starts at the boot scene that content/settings.json names.
   std::string scene;
+  // Runs once the services and the content are ready, before the first scene loads (a session
+  // recorder takes the starting state here).
+  std::function<void(GameApp&)> beforeFirstScene;
 };
 
 class GameApp {

@@ -1,12 +1,15 @@
 // Frames of a level, simulated headless on one core: a normal level (12 towers of levels 1-5, a
 // wave of 20 enemies) and a heavy one (30 towers of levels 3-8, 300 enemies, about 500
-// projectiles in flight). Reports frames per second, the share of physics and of the game's own
-// steps, and heap allocations per frame in steady fire. A third measures the frame in which ten
+// projectiles in flight), also with more or fewer projectiles. Each frame is the engine's whole
+// step, the services' hooks included. Reports frames per second, the median and 99th percentile
+// frame, the share of physics, and heap allocations per frame in steady fire, counted at the
+// allocator (bench/game/malloc_count.h). A third measures the frame in which ten
 // enemies die at once, each kill counted by the task list and saved to its file. A hazard level
 // measures the skills: mines left to accumulate batch after batch, and enemies walking through
 // spikes, acid and flame throwers.
 
 #include "app/runtime/engine_services.h"
+#include "bench/game/malloc_count.h"
 #include "game/board/tower.h"
 #include "game/enemies/bullet.h"
 #include "game/enemies/bullet_pool.h"
@@ -29,46 +32,21 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_shake.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/prefs_store.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}  // namespace
-
-// The replacements take memory from malloc and give it back with free. Once they are inlined
-// into code that deletes what `new` made, GCC's optimiser sees free called on memory from
-// operator new and warns, not knowing that this operator new is malloc.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -76,6 +54,47 @@ using platform::CodeTemplate;
 using platform::Scene;
 using platform::SceneObject;
 using platform::Vec3;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+double Min(const std::vector<double>& values) {
+  return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+// The value that `share` of the values do not exceed (0.99: the 99th percentile).
+double Percentile(std::vector<double> values, double share) {
+  std::sort(values.begin(), values.end());
+  if (values.empty()) return 0.0;
+  return values[std::min(values.size() - 1, static_cast<size_t>(share * double(values.size())))];
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// Frame times kept per run; storage reserved before the timed frames, so keeping them allocates
+// nothing.
+constexpr size_t kKeptFrames = size_t{1} << 20;
+
+// The physics step's share of a frame: scene systems step in the order they were made, so one made
+// before the physics world notes when the step begins and one made after it adds up its time.
+class PhysicsBegins final : public platform::SceneSystem {
+ public:
+  explicit PhysicsBegins(Scene& /*scene*/) {}
+  void PhysicsStep(float /*dt*/) override { began = std::chrono::steady_clock::now(); }
+  std::chrono::steady_clock::time_point began;
+};
+class PhysicsEnds final : public platform::SceneSystem {
+ public:
+  explicit PhysicsEnds(Scene& scene) : begins_(scene.System<PhysicsBegins>()) {}
+  void PhysicsStep(float /*dt*/) override { seconds += SecondsSince(begins_.began); }
+  double seconds = 0.0;
+
+ private:
+  PhysicsBegins& begins_;
+};
 
 struct Level {
   struct Options {
@@ -93,6 +112,7 @@ struct Level {
     app::AddEngineServices(engine, dataDir);
     projectile = std::make_unique<CodeTemplate>("bullet", [](Scene& scene, SceneObject* parent) {
       SceneObject& object = scene.CreateObject("Bullet", parent);
+      object.SetLayer(platform::kProjectileLayer);
       auto& collider = object.Add<platform::SphereCollider>();
       collider.radius = 0.15f;
       collider.isTrigger = true;
@@ -110,7 +130,14 @@ struct Level {
     }
 
     Scene& scene = engine.ActiveScene();
+    scene.System<PhysicsBegins>();
+    scene.System<platform::PhysicsWorld>();
+    scene.System<PhysicsEnds>();
     Scene::CreationBatch batch(scene);
+    SceneObject& camera = scene.CreateObject("Camera");
+    camera.SetPosition({0.0f, 20.0f, -12.0f});
+    camera.SetEulerAngles({50.0f, 0.0f, 0.0f});
+    camera.Add<platform::Camera>().main = true;
     SceneObject& controller = scene.CreateObject("Controller");
     auto& ui = controller.Add<game::UI>();
     ui.tasks = &controller.Add<game::Tasks>();
@@ -130,10 +157,14 @@ struct Level {
       wall.Add<platform::BoxCollider>().size = side < 2 ? Vec3(1, 20, 80) : Vec3(80, 20, 1);
       wall.Add<game::Wall>();
     }
+    // Up to 30 places on a board of six by five; past 30 towers a second stands on each place, so
+    // that more towers fire more shots from the same muzzles over the same field.
     for (int i = 0; i < options.towers; ++i) {
       const int level = options.minLevel + i % (options.maxLevel - options.minLevel + 1);
-      MakeTower({static_cast<float>(i % 6) * 2.0f - 5.0f, 0.0f, static_cast<float>(i / 6) * 2.0f},
-                level);
+      const int place = i % 30;
+      MakeTower(
+          {static_cast<float>(place % 6) * 2.0f - 5.0f, 0.0f, static_cast<float>(place / 6) * 2.0f},
+          level);
     }
     for (int i = 0; i < options.enemies; ++i) {
       const float angle = static_cast<float>(i) * 0.7f;
@@ -181,6 +212,12 @@ struct Level {
     enemy.EnemyCollider = &collider;
   }
 
+  // A camera shake that outlasts the run, so that its late step works in every frame. Started
+  // after the warm-up, whose damage it would change: its noise draws on the engine's generator.
+  void StartShake() {
+    platform::CameraShake::OnMainCamera(engine.ActiveScene())->ShakeOnce(1.0f, 5.0f, 0.1f, 1e6f);
+  }
+
   // Health taken from the enemies so far: the same run gives the same figure.
   int64_t DamageDealt() {
     int64_t total = 0;
@@ -191,8 +228,9 @@ struct Level {
 
   // Projectiles in all the towers' pools, in flight or spent.
   size_t PoolSize() {
+    if (pools.empty()) pools = engine.ActiveScene().FindAll<game::BulletPool>();
     size_t count = 0;
-    for (auto* pool : engine.ActiveScene().FindAll<game::BulletPool>())
+    for (const game::BulletPool* pool : pools)
       count += pool->Bullets.size() + pool->Rockets.size();
     return count;
   }
@@ -208,38 +246,76 @@ struct Level {
   platform::Engine engine{7};
   std::unique_ptr<CodeTemplate> projectile;
   std::vector<std::unique_ptr<game::TowerStats>> stats;
+  std::vector<game::BulletPool*> pools;  // the towers', once they have started
 };
+
+// Timed frames stepped in this process, over every run of every benchmark.
+uint64_t framesStepped = 0;
+
+// One whole timed frame of the engine. Apart, so that callgrind can count its instructions alone
+// (--toggle-collect='*StepFrame*'); their total over `frames_stepped` is a frame's.
+[[gnu::noinline]] void StepFrame(platform::Engine& engine) {
+  engine.Step(kFrameSeconds);
+  ++framesStepped;
+}
+
+// How often the projectiles in flight are counted between timed frames. A steady frame is one in
+// which no pool had to make a projectile (see `new_projectiles_per_frame`).
+constexpr int kCountEvery = 8;
 
 void Run(benchmark::State& state, const Level::Options& options) {
   Level level(options);
-  constexpr float kDt = 1.0f / 60.0f;
   for (int i = 0; i < 600; ++i)
-    level.engine.Step(kDt);  // reach steady fire
+    level.engine.Step(kFrameSeconds);  // reach steady fire
   state.counters["warmup_damage"] = static_cast<double>(level.DamageDealt());
+  level.StartShake();
   const size_t projectilesBefore = level.PoolSize();
-  const uint64_t allocationsBefore = allocations.load();
-  double physicsSeconds = 0.0;
-  platform::Scene* scene = &level.engine.ActiveScene();
+  PhysicsEnds& physics = level.engine.ActiveScene().System<PhysicsEnds>();
+  physics.seconds = 0.0;
+  std::vector<double> frameSeconds;
+  frameSeconds.reserve(kKeptFrames);
+  double totalSeconds = 0.0;
+  uint64_t allocations = 0;
+  // Frames in which no pool made a projectile, and their allocations.
+  uint64_t steadyFrames = 0;
+  uint64_t steadyAllocations = 0;
+  int64_t inFlight = 0;
+  int64_t counts = 0;
+  int64_t frame = 0;
+  // Only the frame is timed and its allocations counted; looking at the pools is not.
   for (auto _ : state) {
-    // The engine's frame, with the physics step timed apart.
-    platform::Engine& engine = level.engine;
-    engine.GetClock().Advance(kDt);
-    scene->RunStarts();
-    scene->RunFrameHooks();
-    scene->RunRoutines();
-    const auto before = std::chrono::steady_clock::now();
-    scene->RunPhysics();
-    physicsSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
-    scene->RunLate();
-    scene->ApplyDestructions();
+    const size_t poolBefore = level.PoolSize();
+    const uint64_t allocationsBefore = kelvarra::bench::AllocationCount();
+    const auto start = std::chrono::steady_clock::now();
+    StepFrame(level.engine);
+    const double seconds = SecondsSince(start);
+    const uint64_t made = kelvarra::bench::AllocationCount() - allocationsBefore;
+    state.SetIterationTime(seconds);
+    allocations += made;
+    if (level.PoolSize() == poolBefore) {
+      ++steadyFrames;
+      steadyAllocations += made;
+    }
+    totalSeconds += seconds;
+    if (frameSeconds.size() < frameSeconds.capacity()) frameSeconds.push_back(seconds);
+    if (++frame % kCountEvery == 0) {
+      inFlight += level.InFlight();
+      ++counts;
+    }
   }
   const double frames = static_cast<double>(state.iterations());
-  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["physics_us"] = physicsSeconds / frames * 1e6;
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations.load() - allocationsBefore) / frames;
-  state.counters["in_flight"] = level.InFlight();
+  state.counters["fps"] = frames / totalSeconds;
+  state.counters["frame_median_us"] = Median(frameSeconds) * 1e6;
+  state.counters["frame_p99_us"] = Percentile(frameSeconds, 0.99) * 1e6;
+  state.counters["physics_us"] = physics.seconds / frames * 1e6;
+  if (kelvarra::bench::CountsAllocations()) {
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["steady_allocs_per_frame"] =
+        steadyFrames > 0 ? static_cast<double>(steadyAllocations) / double(steadyFrames) : 0.0;
+  }
+  state.counters["in_flight"] =
+      counts > 0 ? static_cast<double>(inFlight) / static_cast<double>(counts) : level.InFlight();
+  state.counters["frames_stepped"] = static_cast<double>(framesStepped);
   // Projectiles the towers' pools had to make during the timed frames.
   state.counters["new_projectiles_per_frame"] =
       static_cast<double>(level.PoolSize() - projectilesBefore) / frames;
@@ -250,6 +326,13 @@ void NormalLevel(benchmark::State& state) {
 }
 void HeavyLevel(benchmark::State& state) {
   Run(state, {30, 3, 8, 300, 0.1f});
+}
+// The heavy level with about N projectiles in flight (Arg N): towers, which fire as often as they
+// can, in proportion. Frame time or instructions over `in_flight` is the cost of a projectile.
+void HeavyLevelProjectiles(benchmark::State& state) {
+  constexpr double kInFlightPerTower = 520.0 / 30.0;  // the heavy level's
+  const int towers = static_cast<int>(std::lround(double(state.range(0)) / kInFlightPerTower));
+  Run(state, {towers, 3, 8, 300, 0.1f});
 }
 
 // Deals every live enemy a lethal hit in the frame it is armed for, as a volley would.
@@ -264,19 +347,12 @@ class Reaper : public platform::Behaviour {
   }
 };
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
-double Min(const std::vector<double>& values) {
-  return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
-}
-
-// Ten enemies die in one frame; each kill reaches the task list, which rewrites SaveTasks.txt (an
-// atomic replace: temporary file, fsync, rename, fsync of the directory, after linking the version
-// it replaces as SaveTasks.txt.previous). The time is the whole frame, the store's flush of the
-// paid coins included. Counters: the frame's min and median, and one save of the list alone next
-// to the same bytes written plainly (no sync, no rename), which is what the durability costs.
+// Ten enemies die in one frame; each kill reaches the task list, which rewrites SaveTasks.txt
+// through the engine's writer of kept files (the version it replaces linked as
+// SaveTasks.txt.previous, a temporary file renamed over it; the syncs follow on the writer's
+// thread). The time is the whole frame, the store's flush of the paid coins included. Counters:
+// the frame's min, median and 99th percentile, and one save of the list alone (min, median, 99th
+// percentile) next to the same bytes written plainly (no rename, no previous version).
 void TenKillsInOneFrame(benchmark::State& state) {
   Level level({0, 1, 1, 0, 1.0f});
   platform::Scene& scene = level.engine.ActiveScene();
@@ -297,17 +373,16 @@ void TenKillsInOneFrame(benchmark::State& state) {
       tasks.tasks.push_back(&task);
     }
   }
-  constexpr float kDt = 1.0f / 60.0f;
-  level.engine.Step(kDt);
+  level.engine.Step(kFrameSeconds);
 
   std::vector<double> frames;
   for (auto _ : state) {
     for (int i = 0; i < 10; ++i)
       level.MakeEnemy({static_cast<float>(i) - 5.0f, 0.0f, 20.0f});
-    level.engine.Step(kDt);  // the enemies start
+    level.engine.Step(kFrameSeconds);  // the enemies start
     reaper->armed = true;
     const auto before = std::chrono::steady_clock::now();
-    level.engine.Step(kDt);
+    level.engine.Step(kFrameSeconds);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     state.SetIterationTime(seconds);
@@ -331,15 +406,33 @@ void TenKillsInOneFrame(benchmark::State& state) {
   }
   state.counters["frame_min_us"] = Min(frames) * 1e6;
   state.counters["frame_median_us"] = Median(frames) * 1e6;
+  state.counters["frame_p99_us"] = Percentile(frames, 0.99) * 1e6;
   state.counters["save_min_us"] = Min(saves) * 1e6;
   state.counters["save_median_us"] = Median(saves) * 1e6;
+  state.counters["save_p99_us"] = Percentile(saves, 0.99) * 1e6;
   state.counters["plain_write_median_us"] = Median(plainWrites) * 1e6;
   state.counters["kills_counted_per_frame"] =
       static_cast<double>(tasks.tasks[1]->Progres) / static_cast<double>(frames.size());
 }
 
-BENCHMARK(NormalLevel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(HeavyLevel)->Unit(benchmark::kMicrosecond);
+// With KELVARRA_BENCH_FRAMES=N in the environment, each level runs exactly N timed frames, the
+// same frames every run: what an instruction count under callgrind needs to compare two builds.
+void FramesWhenAsked(benchmark::internal::Benchmark* benchmark) {
+  if (const char* frames = std::getenv("KELVARRA_BENCH_FRAMES")) {
+    benchmark->Iterations(std::max(1, std::atoi(frames)));
+  }
+}
+
+BENCHMARK(NormalLevel)->UseManualTime()->Apply(FramesWhenAsked)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HeavyLevel)->UseManualTime()->Apply(FramesWhenAsked)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HeavyLevelProjectiles)
+    ->UseManualTime()
+    ->Apply(FramesWhenAsked)
+    ->Arg(150)
+    ->Arg(300)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(TenKillsInOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Enemies walking on a loop through a row of spikes, three acid pools and three flame throwers,
@@ -425,17 +518,13 @@ struct HazardLevel {
     std::filesystem::remove_all(dataDir, ignored);
   }
 
-  // One frame, stepped as Run steps the other levels (the scene's steps, without the services'
-  // frame hooks); enemies that have walked past the hazards go round to the far end again.
+  // One frame of the engine, as Run steps the other levels; enemies that have walked past the
+  // hazards go round to the far end again.
   void Step(float dt) {
-    engine.GetClock().Advance(dt);
-    Scene& scene = engine.ActiveScene();
-    scene.RunStarts();
-    scene.RunFrameHooks();
-    scene.RunRoutines();
-    scene.RunPhysics();
-    scene.RunLate();
-    scene.ApplyDestructions();
+    engine.Step(dt);
+    WalkRound();
+  }
+  void WalkRound() {
     for (const auto& enemy : enemies) {
       if (enemy && enemy->Position().z < 0.0f) {
         enemy->Translate({0, 0, 30.0f}, platform::Space::kWorld);
@@ -461,15 +550,18 @@ struct HazardLevel {
 
 void SkillHazards(benchmark::State& state) {
   HazardLevel level(static_cast<int>(state.range(0)));
-  constexpr float kDt = 1.0f / 60.0f;
   const int64_t damageBefore = level.DamageDealt();
-  const uint64_t allocationsBefore = allocations.load();
-  for (auto _ : state)
-    level.Step(kDt);
+  const uint64_t allocationsBefore = kelvarra::bench::AllocationCount();
+  for (auto _ : state) {
+    StepFrame(level.engine);
+    level.WalkRound();
+  }
   const double frames = static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations.load() - allocationsBefore) / frames;
+  if (kelvarra::bench::CountsAllocations()) {
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(kelvarra::bench::AllocationCount() - allocationsBefore) / frames;
+  }
   state.counters["mines"] = static_cast<double>(level.Mines());
   // Mines whose triggers overlap touch each other: the physics' share grows with their density.
   state.counters["touching_pairs"] = static_cast<double>(
@@ -478,7 +570,12 @@ void SkillHazards(benchmark::State& state) {
       static_cast<double>(level.DamageDealt() - damageBefore) / frames;
 }
 
-BENCHMARK(SkillHazards)->Arg(1)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SkillHazards)
+    ->Arg(1)
+    ->Arg(40)
+    ->Arg(80)
+    ->Apply(FramesWhenAsked)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

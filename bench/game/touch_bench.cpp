@@ -1,8 +1,8 @@
 // Touches on the shipped main scene's board, headless: a merge by two taps on a full board of
 // twelve towers, timed over the frame that takes the second tap (the merge, the new tower, the
-// effect and the two saves of Save.txt it writes), beside a frame in which nothing is touched; and
-// the drag step, a touch ray and the carried tower's move, over a tower, a free platform and the
-// ground.
+// effect and the two saves of Save.txt it writes; their syncs follow on the writer's thread),
+// beside a frame in which nothing is touched; and the drag step, a touch ray and the carried
+// tower's move, over a tower, a free platform and the ground.
 
 #include "bench/shared/shipped_board.h"
 #include "game/board/player_selection.h"

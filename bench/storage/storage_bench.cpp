@@ -1,9 +1,12 @@
 #include "platform/storage/file_io.h"
 #include "platform/storage/json_record.h"
+#include "platform/storage/kept_file_writer.h"
 #include "platform/storage/prefs_store.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -65,6 +68,37 @@ class BenchDir {
   std::filesystem::path path_;
 };
 
+// Times one call per iteration and reports the min, median and 99th percentile of the calls, in
+// microseconds, as counters: a save's cost on the frame thread is its worst frames as much as its
+// typical one.
+class CallTimes {
+ public:
+  explicit CallTimes(benchmark::State& state) : state_(state) { seconds_.reserve(1 << 20); }
+  ~CallTimes() {
+    std::sort(seconds_.begin(), seconds_.end());
+    if (seconds_.empty()) return;
+    auto at = [&](double share) {
+      return seconds_[std::min(seconds_.size() - 1, size_t(share * double(seconds_.size())))] * 1e6;
+    };
+    state_.counters["min_us"] = seconds_.front() * 1e6;
+    state_.counters["median_us"] = at(0.5);
+    state_.counters["p99_us"] = at(0.99);
+  }
+  template <class Call>
+  void Time(Call&& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state_.SetIterationTime(seconds);
+    if (seconds_.size() < seconds_.capacity()) seconds_.push_back(seconds);
+  }
+
+ private:
+  benchmark::State& state_;
+  std::vector<double> seconds_;
+};
+
 // 10,000 keys changed in one frame, written by its one flush.
 void BM_PrefsTenThousandWritesOneFlush(benchmark::State& state) {
   BenchDir dir;
@@ -83,17 +117,18 @@ void BM_PrefsTenThousandWritesOneFlush(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsTenThousandWritesOneFlush)->Unit(benchmark::kMillisecond);
 
-// A typical frame: one key changed and flushed.
+// A typical frame that pays coins: one key changed, and the frame-end flush on the frame thread.
 void BM_PrefsSingleKeyFrame(benchmark::State& state) {
   BenchDir dir;
   platform::PrefsStore store(dir.Path());
   int32_t coins = 0;
+  CallTimes times(state);
   for (auto _ : state) {
     store.SetInt("Coins", ++coins);
-    store.OnFrameEnd();
+    times.Time([&] { store.OnFrameEnd(); });
   }
 }
-BENCHMARK(BM_PrefsSingleKeyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefsSingleKeyFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Most frames: nothing changed, nothing written.
 void BM_PrefsFrameWithoutChanges(benchmark::State& state) {
@@ -118,6 +153,32 @@ void BM_WriteFileAtomic1KB(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteFileAtomic1KB)->Unit(benchmark::kMicrosecond);
+
+// Save.txt's twelve platforms saved through the writer of kept files, as the game saves it. Arg
+// 0: the time is the frame thread's (the replaced version kept as the previous one, the new file
+// written and renamed into place) while the writer's thread syncs. Arg 1: each save is waited for
+// until it is on the disk, as every save was before the writer had a thread of its own.
+void BM_KeptFileSave(benchmark::State& state) {
+  const bool waitForDisk = state.range(0) == 1;
+  BenchDir dir;
+  const auto path = dir.Path() / "Save.txt";
+  BenchBoard board;
+  for (int i = 0; i < 12; ++i)
+    board.PlatformTower.push_back({i, i % 6 + 1});
+  platform::KeptFileWriter files(waitForDisk ? platform::KeptFileWriter::Syncing::kAtFrameEnd
+                                             : platform::KeptFileWriter::Syncing::kInTheBackground);
+  CallTimes times(state);
+  for (auto _ : state) {
+    board.PlatformTower[0].Towerlevel = board.PlatformTower[0].Towerlevel % 10 + 1;
+    times.Time([&] {
+      if (!files.ReplaceRecord(path, board) || (waitForDisk && !files.SyncNow())) {
+        state.SkipWithError("save failed");
+      }
+    });
+  }
+  files.SyncNow();
+}
+BENCHMARK(BM_KeptFileSave)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Save.txt's board of 30 platforms written as text.
 void BM_RecordWriteBoard(benchmark::State& state) {

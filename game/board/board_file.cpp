@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/storage/data_dir.h"
 #include "platform/storage/kept_file.h"
+#include "platform/storage/kept_file_writer.h"
 
 namespace game {
 
@@ -15,8 +16,9 @@ std::optional<PlatformsData> ReadBoardFile(const std::filesystem::path& path) {
   return platform::ReadKeptRecord<PlatformsData>(path);
 }
 
-bool WriteBoardFile(const std::filesystem::path& path, const PlatformsData& board) {
-  return platform::WriteKeptRecord(path, board);
+bool WriteBoardFile(platform::KeptFileWriter& files, const std::filesystem::path& path,
+                    const PlatformsData& board) {
+  return files.ReplaceRecord(path, board);
 }
 
 KELVARRA_REGISTER_TYPE(Place) {

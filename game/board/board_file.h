@@ -10,7 +10,8 @@
 
 namespace platform {
 class Engine;
-}
+class KeptFileWriter;
+}  // namespace platform
 
 namespace game {
 
@@ -39,8 +40,11 @@ std::filesystem::path BoardFilePath(const platform::Engine& engine);
 // platform/storage/kept_file.h). Nothing when neither can be read.
 std::optional<PlatformsData> ReadBoardFile(const std::filesystem::path& path);
 
-// Replaces the file whole, keeping the version it replaces as Save.txt.previous. A failed write
-// is logged by the file layer and leaves the old file; returns whether the new one was written.
-bool WriteBoardFile(const std::filesystem::path& path, const PlatformsData& board);
+// Replaces the file whole through the engine's writer of kept files, keeping the version it
+// replaces as Save.txt.previous; the new file is in place on return and synced to disk soon
+// after. A failed write is logged by the file layer and leaves the old file; returns whether the
+// new one was written.
+bool WriteBoardFile(platform::KeptFileWriter& files, const std::filesystem::path& path,
+                    const PlatformsData& board);
 
 }  // namespace game

@@ -39,7 +39,7 @@ std::optional<PlayerSelection::TouchHit> PlayerSelection::CastTouchRay() const {
   if (!_Camera || !input) return std::nullopt;
   const platform::Ray ray = _Camera->ScreenPointToRay(input->TouchPosition(), input->ScreenSize());
   const std::optional<platform::RayHit> hit = GetScene().System<platform::PhysicsWorld>().Raycast(
-      ray, std::numeric_limits<float>::infinity(), platform::LayerBit(kCarriedLayer));
+      ray, std::numeric_limits<float>::infinity(), kTouchRayPassesThrough);
   if (!hit || !hit->object) return std::nullopt;
   TouchHit touched{hit->point};
   touched.tower = hit->object->Get<Tower>();

@@ -7,8 +7,10 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -40,6 +42,10 @@ class PlayerSelection : public platform::Behaviour {
   // The layer of towers at rest, and the layer touch rays pass through (a carried tower's).
   static constexpr int kTowerLayer = 0;
   static constexpr int kCarriedLayer = 2;
+  // What touch rays pass through: the carried layer, and shots in flight, which have a layer of
+  // their own (platform::kProjectileLayer) and must not take a touch meant for the board.
+  static constexpr uint32_t kTouchRayPassesThrough =
+      platform::LayerBit(kCarriedLayer) | platform::LayerBit(platform::kProjectileLayer);
   // The height at which a carried tower floats over the point under the finger.
   static constexpr float kCarryHeight = 1.5f;
 

@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/storage/file_io.h"
+#include "platform/storage/kept_file_writer.h"
 
 namespace game {
 
@@ -63,7 +64,7 @@ void SaveSystem::SaveData() {
     }
   }
   // A failed write leaves the old file; the caller goes on.
-  WriteBoardFile(path, platformsData);
+  WriteBoardFile(GetEngine().Service<platform::KeptFileWriter>(), path, platformsData);
 }
 
 void SaveSystem::LoadData() {

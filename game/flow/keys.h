@@ -29,6 +29,8 @@ inline constexpr const char* kSaw = "Saw";
 inline constexpr const char* kLaunch = "Launch";
 inline constexpr const char* kSound = "sound";
 inline constexpr const char* kVibration = "vibration";
+// The front end's own key: the game speed, 1, 2 or 4 steps per shown frame.
+inline constexpr const char* kGameSpeed = "GameSpeed";
 
 }  // namespace game::keys
 

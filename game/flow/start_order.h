@@ -13,6 +13,12 @@ inline constexpr int kLevels = -1001;
 // behaviour starts, so every later start finds the subscriptions and the keys in place.
 inline constexpr int kGameController = -1000;
 
+// The tutorial controller empties the store right after the game controller has written its
+// start-up keys, so the tutorial starts with its own 45 coins (not the controller's 40) and the
+// game starts reporting "Level 0"; and before the board restores its towers, so each restored
+// tower counts its "TowerIndex" from the emptied store and no later tower takes the same one.
+inline constexpr int kTutorial = -999;
+
 // The skill controller shows the stored crystals through the game controller's crystal handler
 // and subscribes to the start of the game; it starts after the game controller has subscribed
 // its handlers and before the game itself starts, so every level start places its hazards.

@@ -2,6 +2,7 @@
 
 #include "platform/content/type_registrar.h"
 #include "platform/core/scene_object.h"
+#include "platform/storage/kept_file_writer.h"
 
 #include <iterator>
 #include <optional>
@@ -73,7 +74,7 @@ void Tasks::SaveTasksDATA() {
     record.ClaimReward = row->ClaimShown();
   }
   // A failed write leaves the old file; the list goes on.
-  WriteTasksFile(SavePath(), rows);
+  WriteTasksFile(GetEngine().Service<platform::KeptFileWriter>(), SavePath(), rows);
 }
 
 KELVARRA_REGISTER_TYPE(Tasks) {

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/storage/data_dir.h"
 #include "platform/storage/kept_file.h"
+#include "platform/storage/kept_file_writer.h"
 
 namespace game {
 
@@ -37,8 +38,9 @@ std::optional<TasksDATA> ReadTasksFile(const std::filesystem::path& path) {
   return rows;
 }
 
-bool WriteTasksFile(const std::filesystem::path& path, const TasksDATA& rows) {
-  return platform::WriteKeptRecord(path, rows);
+bool WriteTasksFile(platform::KeptFileWriter& files, const std::filesystem::path& path,
+                    const TasksDATA& rows) {
+  return files.ReplaceRecord(path, rows);
 }
 
 }  // namespace game

@@ -11,7 +11,8 @@
 
 namespace platform {
 class Engine;
-}
+class KeptFileWriter;
+}  // namespace platform
 
 namespace game {
 
@@ -43,9 +44,11 @@ std::filesystem::path TasksFilePath(const platform::Engine& engine);
 // read.
 std::optional<TasksDATA> ReadTasksFile(const std::filesystem::path& path);
 
-// Replaces the file whole, keeping the version it replaces as SaveTasks.txt.previous. A failed
-// write is logged by the file layer and leaves the old file; returns whether the new one was
-// written.
-bool WriteTasksFile(const std::filesystem::path& path, const TasksDATA& rows);
+// Replaces the file whole through the engine's writer of kept files, keeping the version it
+// replaces as SaveTasks.txt.previous; the new file is in place on return and synced to disk soon
+// after. A failed write is logged by the file layer and leaves the old file; returns whether the
+// new one was written.
+bool WriteTasksFile(platform::KeptFileWriter& files, const std::filesystem::path& path,
+                    const TasksDATA& rows);
 
 }  // namespace game

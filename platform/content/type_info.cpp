@@ -41,7 +41,8 @@ Json TypeInfo::DumpFields(const void* instance, const ContentLookup& content) co
 
 Behaviour* FindComponentOfType(const SceneObject& object, const TypeInfo& type) {
   for (const auto& component : object.Components()) {
-    if (std::type_index(typeid(*component)) == type.type) return component.get();
+    const Behaviour& behaviour = *component;
+    if (std::type_index(typeid(behaviour)) == type.type) return component.get();
   }
   return nullptr;
 }

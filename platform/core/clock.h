@@ -17,6 +17,10 @@ class Clock {
   // 1 runs at real speed, 0 freezes scaled time.
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+  // Fixed steps a front end runs per shown frame: the game speed, 1 for real time. Faster speeds
+  // run more steps of the same length, never longer ones, so a run plays the same at any speed.
+  int StepsPerFrame() const { return stepsPerFrame_; }
+  void SetStepsPerFrame(int steps) { stepsPerFrame_ = steps < 1 ? 1 : steps; }
   // Frames stepped so far; the current frame's number during a step.
   uint64_t FrameCount() const { return frameCount_; }
 
@@ -35,6 +39,7 @@ class Clock {
   double time_ = 0.0;
   double unscaledTime_ = 0.0;
   float timeScale_ = 1.0f;
+  int stepsPerFrame_ = 1;
   uint64_t frameCount_ = 0;
 };
 

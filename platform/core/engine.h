@@ -96,6 +96,10 @@ class Engine {
   // Whether the application runs on Android; desktop and headless builds say no.
   bool RunsOnAndroid() const { return false; }
 
+  // Runs the start hooks that frame step 2 would run, outside a frame: a front end starts its
+  // first scene so, and input given before the first frame (a script's first press) finds it
+  // started.
+  void StartScene() { scene_->RunStarts(); }
   // One frame of `elapsedSeconds` real time, in the fixed order of the frame.
   void Step(float elapsedSeconds);
   // The application's pause hook: true when it loses focus, false when it comes back.

@@ -122,6 +122,10 @@ class Routine {
 // Suspends until `seconds` of scaled time have passed, counted from the next frame's step on.
 // At time scale 0 it never resumes while the scale stays 0.
 struct WaitSeconds {
+  // A constructor rather than an aggregate: compilers without parenthesised aggregate
+  // initialisation (clang before 16) still take WaitSeconds(0.2f).
+  explicit WaitSeconds(float waitSeconds) : seconds(waitSeconds) {}
+
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle handle) const noexcept;

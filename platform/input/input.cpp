@@ -23,19 +23,21 @@ bool CheckPosition(const char* event, Vec2 position) {
 }  // namespace
 
 void Input::PressPrimary(Vec2 screenPixels) {
-  if (CheckPosition("PressPrimary", screenPixels))
-    queue_.push_back({EventKind::kPress, screenPixels});
+  Queue("PressPrimary", EventKind::kPress, screenPixels);
 }
 
 void Input::MovePrimary(Vec2 screenPixels) {
-  if (CheckPosition("MovePrimary", screenPixels))
-    queue_.push_back({EventKind::kMove, screenPixels});
+  Queue("MovePrimary", EventKind::kMove, screenPixels);
 }
 
 void Input::ReleasePrimary(Vec2 screenPixels) {
-  if (CheckPosition("ReleasePrimary", screenPixels)) {
-    queue_.push_back({EventKind::kRelease, screenPixels});
-  }
+  Queue("ReleasePrimary", EventKind::kRelease, screenPixels);
+}
+
+void Input::Queue(const char* event, EventKind kind, Vec2 position) {
+  if (!CheckPosition(event, position)) return;
+  queue_.push_back({kind, position});
+  OnQueued.Invoke(kind, position);
 }
 
 void Input::SetScreenSize(Vec2 pixels) {

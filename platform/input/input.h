@@ -26,6 +26,11 @@ class Input : public EngineService {
   void MovePrimary(Vec2 screenPixels);
   void ReleasePrimary(Vec2 screenPixels);
 
+  enum class EventKind { kPress, kMove, kRelease };
+  // Invoked for each raw event as it is queued, after the check of its position: a recorder of
+  // the session writes the events down, to be queued again in a replay.
+  Callback<EventKind, Vec2> OnQueued;
+
   // The window's drawable size in pixels; applies at once. A size that is not positive is refused
   // with a logged error.
   void SetScreenSize(Vec2 pixels);
@@ -64,12 +69,12 @@ class Input : public EngineService {
   void OnFrameBegin() override;
 
  private:
-  enum class EventKind { kPress, kMove, kRelease };
   struct Event {
     EventKind kind;
     Vec2 position;
   };
 
+  void Queue(const char* event, EventKind kind, Vec2 position);
   void Apply(const Event& event);
   void MoveTo(Vec2 position);
 

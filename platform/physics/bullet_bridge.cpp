@@ -31,10 +31,15 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
   const ColliderEntry* first = EntryOf(a);
   const ColliderEntry* second = EntryOf(b);
   if (!first || !second) return true;
-  return (first->body || second->body) && &first->collider->Object() != &second->collider->Object();
+  const SceneObject& objectA = first->collider->Object();
+  const SceneObject& objectB = second->collider->Object();
+  return (first->body || second->body) && &objectA != &objectB &&
+         layers.Collide(objectA.Layer(), objectB.Layer());
 }
 
-BulletBridge::BulletBridge(Vec3 gravity, btInternalTickCallback afterSubstep, void* owner) {
+BulletBridge::BulletBridge(Vec3 gravity, const LayerMatrix& layers,
+                           btInternalTickCallback afterSubstep, void* owner)
+    : filter(layers) {
   world.setGravity(ToBt(gravity));
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Only awake objects get their bounds refreshed; see ColliderEntries::Sync for kinematic
@@ -108,13 +113,26 @@ void BulletBridge::Rebuild(ColliderEntry& entry, const ScaledShape& shape, btTra
   }
 }
 
-void BulletBridge::Readd(ColliderEntry& entry, const btTransform& transform) {
+void BulletBridge::Disable(ColliderEntry& entry) {
+  btCollisionObject& kept = *entry.object;
+  btBroadphaseProxy* proxy = kept.getBroadphaseHandle();
+  broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+  proxy->m_collisionFilterGroup = 0;
+  proxy->m_collisionFilterMask = 0;
+  // Not simulated: Bullet neither refreshes its bounds nor counts it among the awake.
+  kept.forceActivationState(DISABLE_SIMULATION);
+}
+
+void BulletBridge::Enable(ColliderEntry& entry, const btTransform& transform) {
   btCollisionObject& kept = *entry.object;
   kept.setWorldTransform(transform);
   kept.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                          (entry.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
   kept.forceActivationState(ACTIVE_TAG);
-  world.addCollisionObject(&kept, entry.Group(), entry.Mask());
+  btBroadphaseProxy* proxy = kept.getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = entry.Group();
+  proxy->m_collisionFilterMask = entry.Mask();
+  world.updateSingleAabb(&kept);
   entry.fresh = true;
 }
 

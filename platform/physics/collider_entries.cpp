@@ -56,17 +56,18 @@ ColliderEntry& ColliderEntries::Create(Collider& collider) {
   }
   ColliderEntry& entry = *entries_.back();
   entry.collider = &collider;
+  entry.inWorld = true;
   entry.trigger = collider.isTrigger;
   entry.sweeps = false;
   entry.given = false;
+  entry.placedTurned = false;
   const SceneObject& object = collider.Object();
   const ScaledShape shape = ScaleShape(collider, object.LossyScale());
   const btTransform transform = PlaceShape(object, shape);
   if (entry.object && shape == entry.shape) {
-    // The kinematic object it had goes back in as it was made.
-    bullet_.Readd(entry, transform);
+    // The kinematic object it kept, disabled in Bullet's world, comes back into play.
+    bullet_.Enable(entry, transform);
   } else {
-    entry.object.reset();
     Rebuild(entry, shape, transform);
   }
   entry.stepStart = transform;
@@ -75,11 +76,14 @@ ColliderEntry& ColliderEntries::Create(Collider& collider) {
 
 void ColliderEntries::Destroy(ColliderEntry& entry) {
   boxPairs_.Drop(entry);
-  bullet_.Remove(entry);
+  entry.inWorld = false;
   if (entry.body) {
+    bullet_.Remove(entry);
     entry.body->bound_ = nullptr;
     entry.body = nullptr;
     entry.object.reset();  // a body's object is not kept
+  } else {
+    bullet_.Disable(entry);
   }
   entry.collider->spare_ = &entry;
   MoveEntry(entries_, spares_, entry.index);
@@ -89,6 +93,7 @@ void ColliderEntries::Forget(Collider& collider) {
   ColliderEntry* spare = collider.spare_;
   if (!spare) return;
   collider.spare_ = nullptr;
+  if (spare->object) bullet_.Remove(*spare);
   const size_t index = spare->index;
   std::swap(spares_[index], spares_.back());
   spares_[index]->index = index;
@@ -97,6 +102,7 @@ void ColliderEntries::Forget(Collider& collider) {
 
 void ColliderEntries::Rebuild(ColliderEntry& entry, const ScaledShape& shape,
                               btTransform transform) {
+  entry.placedTurned = false;
   if (entry.object) boxPairs_.Drop(entry);
   bullet_.Rebuild(entry, shape, transform);
 }
@@ -104,6 +110,9 @@ void ColliderEntries::Rebuild(ColliderEntry& entry, const ScaledShape& shape,
 void ColliderEntries::RemoveAll() {
   for (auto& entry : entries_)
     bullet_.Remove(*entry);
+  for (auto& spare : spares_) {
+    if (spare->object) bullet_.Remove(*spare);
+  }
 }
 
 void ColliderEntries::Sync() {
@@ -128,8 +137,19 @@ void ColliderEntries::Sync() {
     } else {
       // A kinematic collider that stays put sleeps: Bullet then neither refreshes its bounds nor
       // tests it against other sleeping ones, whose pairs stay as they were.
-      transform = PlaceShape(object, shape);
-      const bool moved = !(transform == entry.object->getWorldTransform());
+      const Quat rotation = object.Rotation();
+      const btTransform& placed = entry.object->getWorldTransform();
+      bool moved;
+      if (entry.placedTurned && rotation == entry.placedRotation) {
+        // Turned as when last placed, as most colliders stay: the basis is the one it has.
+        transform.setOrigin(ToBt(object.Position() + rotation * shape.offset));
+        moved = !(transform.getOrigin() == placed.getOrigin());
+      } else {
+        transform = PlaceShape(object, shape);
+        moved = !(transform == placed);
+        entry.placedRotation = rotation;
+        entry.placedTurned = true;
+      }
       if (moved) entry.object->setWorldTransform(transform);
       const int state = moved || entry.fresh ? ACTIVE_TAG : ISLAND_SLEEPING;
       if (entry.object->getActivationState() != state) entry.object->forceActivationState(state);

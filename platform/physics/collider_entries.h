@@ -2,8 +2,8 @@
 // ColliderEntries: the entries of the colliders in the world, in a list whose order is the order
 // the step visits them, and the spares: entries of colliders out of the world, kept with their
 // Bullet objects for their return, so that pooled objects going in and out of the world allocate
-// nothing. Each step begins by placing the entries where their objects are. Internal to
-// platform/physics.
+// nothing (a spare's kinematic object stays in Bullet's world, disabled). Each step begins by
+// placing the entries where their objects are. Internal to platform/physics.
 
 #include "platform/physics/box_pairs.h"
 #include "platform/physics/bullet_bridge.h"

@@ -54,6 +54,9 @@ struct ScaledShape {
 struct ColliderEntry {
   Collider* collider = nullptr;
   size_t index = 0;  // in the world's entries, or in its spares while out of the world
+  // A spare's kinematic object stays in Bullet's world, disabled: it pairs with nothing and
+  // queries pass it by.
+  bool inWorld = false;
   ScaledShape shape;
   std::unique_ptr<btConvexShape> btShape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody while a body moves it
@@ -64,6 +67,10 @@ struct ColliderEntry {
   // The object's placement as read back after the body's was written to it.
   Vec3 writtenPosition{0.0f};
   Quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // A kinematic collider's: the object's rotation when the collision object's basis was last made
+  // from it, while `placedTurned`.
+  Quat placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool placedTurned = false;
   float mass = 0.0f;
   bool gravity = true;
   // Built since the last collision detection: it must take part in the next one.
@@ -117,11 +124,12 @@ inline btTransform PlaceShape(const SceneObject& object, const ScaledShape& shap
   return btTransform(ToBt(rotation), ToBt(object.Position() + rotation * shape.offset));
 }
 
-// Gathers the entries whose bounds in the broadphase overlap a box.
+// Gathers the entries in the world whose bounds in the broadphase overlap a box.
 struct CandidateCallback : btBroadphaseAabbCallback {
   explicit CandidateCallback(std::vector<ColliderEntry*>& found) : found(found) {}
   bool process(const btBroadphaseProxy* proxy) override {
-    if (ColliderEntry* entry = EntryOf(proxy)) found.push_back(entry);
+    ColliderEntry* entry = EntryOf(proxy);
+    if (entry && entry->inWorld) found.push_back(entry);
     return true;
   }
   std::vector<ColliderEntry*>& found;

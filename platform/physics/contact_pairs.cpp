@@ -50,6 +50,36 @@ void ContactPairs::Index() {
       slot = (slot + 1) & (size - 1);
     slots_[slot] = uint32_t(i + 1);
   }
+  chainsIndexed_ = false;
+}
+
+void ContactPairs::IndexColliders() {
+  chainsIndexed_ = true;
+  // Each pair names two colliders, so at most twice as many colliders as pairs: the table is at
+  // most half full.
+  chains_.assign(slots_.size() * 2, ColliderChain{});
+  links_.resize(committed_.size() * 2);
+  // From the last pair back, each put at the head of its chains: every chain is in pair order.
+  for (size_t i = committed_.size(); i-- > 0;) {
+    const Pair& pair = committed_[i];
+    if (!pair.first) continue;
+    for (const uint32_t side : {0u, 1u}) {
+      const uint32_t sequence = (side == 0 ? pair.first : pair.second)->Sequence();
+      ColliderChain& chain = chains_[ColliderSlot(sequence)];
+      chain.sequence = sequence;
+      const uint32_t link = uint32_t(2 * i + side);
+      links_[link] = chain.head;
+      chain.head = link + 1;
+    }
+  }
+}
+
+size_t ContactPairs::ColliderSlot(uint32_t sequence) const {
+  const size_t mask = chains_.size() - 1;
+  size_t slot = size_t((uint64_t(sequence) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+  while (chains_[slot].sequence != 0 && chains_[slot].sequence != sequence)
+    slot = (slot + 1) & mask;
+  return slot;
 }
 
 size_t ContactPairs::IndexOf(const Collider& a, const Collider& b, Kind kind) const {
@@ -128,8 +158,14 @@ void ContactPairs::MarkEntered(const Collider& side, const Collider& other, Kind
 }
 
 void ContactPairs::Remove(const Collider& collider, std::vector<Pair>& removed) {
-  for (Pair& pair : committed_) {
-    if (pair.first != &collider && pair.second != &collider) continue;
+  if (committed_.empty()) return;
+  if (!chainsIndexed_) IndexColliders();
+  const ColliderChain& chain = chains_[ColliderSlot(collider.Sequence())];
+  if (chain.sequence == 0) return;
+  for (uint32_t next = chain.head; next != 0; next = links_[next - 1]) {
+    Pair& pair = committed_[(next - 1) / 2];
+    // Taken out already, with its other collider.
+    if (!pair.first) continue;
     removed.push_back(pair);
     pair.first = pair.second = nullptr;
     ++removed_;

@@ -37,7 +37,8 @@ class ContactPairs {
   void Commit(std::vector<Pair>& started, std::vector<Pair>& ended);
   // Notes that `side` has been told of its pair with `other`.
   void MarkEntered(const Collider& side, const Collider& other, Kind kind);
-  // Takes every committed pair of `collider` out, appending them to `removed` in pair order.
+  // Takes every committed pair of `collider` out, appending them to `removed` in pair order. Costs
+  // what the collider touches, through an index of each collider's pairs.
   void Remove(const Collider& collider, std::vector<Pair>& removed);
 
   size_t Count() const { return committed_.size() - removed_; }
@@ -49,8 +50,12 @@ class ContactPairs {
   size_t IndexOf(const Collider& a, const Collider& b, Kind kind) const;
   size_t IndexOf(uint64_t key, Kind kind) const;
   size_t Slot(uint64_t key, Kind kind) const;
-  // Refills the hash index after committed_ changed.
+  // Refills the hash index after committed_ changed; the colliders' index is refilled when next
+  // needed.
   void Index();
+  void IndexColliders();
+  // The colliders' index slot of a collider's sequence: its own, or the empty one it would take.
+  size_t ColliderSlot(uint32_t sequence) const;
 
   // Sorted, unique. A pair taken out by Remove stays until the next Commit with no colliders, so
   // that the hash index stays valid.
@@ -59,6 +64,17 @@ class ContactPairs {
   // Open-addressed hash index of committed_: index + 1, 0 for an empty slot; a power of two in
   // size, at most half full.
   std::vector<uint32_t> slots_;
+  // The colliders' index: open-addressed by collider sequence (0 marks an empty slot, which no
+  // collider has), each slot the head of its collider's chain of pairs in pair order. Pair i's
+  // links are 2i (continuing its first collider's chain) and 2i + 1 (its second's); a chain
+  // holds link + 1, 0 at its end.
+  struct ColliderChain {
+    uint32_t sequence = 0;
+    uint32_t head = 0;
+  };
+  std::vector<ColliderChain> chains_;
+  std::vector<uint32_t> links_;
+  bool chainsIndexed_ = false;
   std::vector<Pair> touched_;  // this step, unsorted, may repeat
   // Scratch for Commit, kept for its capacity: whether each committed pair was touched again,
   // the pairs touched that were not committed, and the new committed list.

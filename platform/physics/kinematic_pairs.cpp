@@ -11,11 +11,29 @@ namespace {
 // How many steps of its last motion a moving collider's bounds in the broadphase reach ahead.
 constexpr float kStepsAhead = 3.0f;
 
+// The apart classes of the bounds sweep: kinematic solids, and the triggers of each layer that
+// keeps apart (kLayerApart + the layer).
+constexpr uint32_t kSolidsApart = 1;
+constexpr uint32_t kLayerApart = 2;
+
 // Whether the box from `low` to `high` holds the one from `innerLow` to `innerHigh`.
 bool Contains(const btVector3& low, const btVector3& high, const btVector3& innerLow,
               const btVector3& innerHigh) {
   return low.x() <= innerLow.x() && low.y() <= innerLow.y() && low.z() <= innerLow.z() &&
          high.x() >= innerHigh.x() && high.y() >= innerHigh.y() && high.z() >= innerHigh.z();
+}
+
+// The shape's bounds at `at`, as Bullet's shapes give them; a sphere's, the commonest, worked out
+// here: its centre give or take its radius, which is its margin.
+void BoundsOf(const ColliderEntry& entry, const btTransform& at, btVector3& low, btVector3& high) {
+  if (entry.shape.kind == ColliderShape::Kind::kSphere) {
+    const btScalar radius = entry.shape.extents.x;
+    const btVector3 extent(radius, radius, radius);
+    low = at.getOrigin() - extent;
+    high = at.getOrigin() + extent;
+    return;
+  }
+  entry.btShape->getAabb(at, low, high);
 }
 
 }  // namespace
@@ -33,11 +51,11 @@ void KinematicPairs::GatherBounds(bool setBroadphase) {
     entry.sweeps = entry.MovedFar();
     btVector3 low;
     btVector3 high;
-    entry.btShape->getAabb(now, low, high);
+    BoundsOf(entry, now, low, high);
     if (entry.SweepsInPairs()) {
       btVector3 startLow;
       btVector3 startHigh;
-      entry.btShape->getAabb(entry.stepStart, startLow, startHigh);
+      BoundsOf(entry, entry.stepStart, startLow, startHigh);
       low.setMin(startLow);
       high.setMax(startHigh);
     }
@@ -65,9 +83,14 @@ void KinematicPairs::GatherBounds(bool setBroadphase) {
     }
     // A touching pair lasts while its gap stays within the breaking threshold.
     const float margin = std::max(gContactBreakingThreshold, entry.breakingThreshold);
-    // Kinematic solids never pair with each other.
-    bounds_.Add(FromBt(low) - Vec3(margin), FromBt(high) + Vec3(margin), uint32_t(entry.Group()),
-                uint32_t(entry.Mask()), uint32_t(i), !entry.trigger);
+    const int layer = entry.collider->Object().Layer();
+    // The layers' matrix is the sweep's group and mask. What the colliders' kinds rule out,
+    // two kinematic solids, their apart class does: the sweep never meets two of them.
+    const uint32_t apart = !entry.trigger              ? kSolidsApart
+                           : layers_.KeepsApart(layer) ? kLayerApart + uint32_t(layer)
+                                                       : BoundsPairs::kTogether;
+    bounds_.Add(FromBt(low) - Vec3(margin), FromBt(high) + Vec3(margin), LayerMatrix::Bit(layer),
+                layers_.Row(layer), uint32_t(i), apart);
   }
 }
 

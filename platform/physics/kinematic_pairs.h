@@ -1,15 +1,16 @@
 #pragma once
 // KinematicPairs: the pair pass over kinematic colliders, which Bullet's pair cache leaves out.
 // It gathers their bounds (a sweeping sphere's covering its path), finds the pairs whose bounds
-// overlap, and tests each pair's shapes exactly; a pair that does not touch where its colliders
-// stand may still touch along a sweeping sphere's path. Touching pairs go to ContactPairs.
-// Internal to platform/physics.
+// overlap and whose layers collide, and tests each pair's shapes exactly; a pair that does not
+// touch where its colliders stand may still touch along a sweeping sphere's path. Touching pairs go
+// to ContactPairs. Internal to platform/physics.
 
 #include "platform/physics/bounds_pairs.h"
 #include "platform/physics/box_pairs.h"
 #include "platform/physics/bullet_bridge.h"
 #include "platform/physics/collider_entries.h"
 #include "platform/physics/contact_pairs.h"
+#include "platform/physics/layer_matrix.h"
 #include "platform/physics/shape_core.h"
 
 #include <cstdint>
@@ -20,8 +21,8 @@ namespace platform {
 class KinematicPairs {
  public:
   KinematicPairs(BulletBridge& bullet, ColliderEntries& entries, BoxPairs& boxPairs,
-                 ContactPairs& pairs)
-      : bullet_(bullet), entries_(entries), boxPairs_(boxPairs), pairs_(pairs) {}
+                 ContactPairs& pairs, const LayerMatrix& layers)
+      : bullet_(bullet), entries_(entries), boxPairs_(boxPairs), pairs_(pairs), layers_(layers) {}
   KinematicPairs(const KinematicPairs&) = delete;
   KinematicPairs& operator=(const KinematicPairs&) = delete;
 
@@ -42,6 +43,7 @@ class KinematicPairs {
   ColliderEntries& entries_;
   BoxPairs& boxPairs_;
   ContactPairs& pairs_;
+  const LayerMatrix& layers_;
   // The kinematic colliders' bounds and cores of this step, by index in the entries.
   BoundsPairs bounds_;
   std::vector<Core> cores_;

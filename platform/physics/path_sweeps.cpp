@@ -8,14 +8,17 @@ namespace {
 
 // Every collider the moving one passes on its way is noted as touching, unless it already was.
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-  SweepCallback(ColliderEntry& self, ContactPairs& pairs) : self(self), pairs(pairs) {
+  SweepCallback(ColliderEntry& self, ContactPairs& pairs, const LayerMatrix& layers)
+      : self(self), pairs(pairs), layers(layers) {
     m_collisionFilterGroup = self.Group();
     m_collisionFilterMask = self.SweepMask();
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ColliderEntry* other = EntryOf(proxy);
-    return other && other != &self && ConvexResultCallback::needsCollision(proxy) &&
-           &other->collider->Object() != &self.collider->Object() &&
+    if (!other || other == &self || !ConvexResultCallback::needsCollision(proxy)) return false;
+    const SceneObject& object = self.collider->Object();
+    const SceneObject& otherObject = other->collider->Object();
+    return &otherObject != &object && layers.Collide(object.Layer(), otherObject.Layer()) &&
            !pairs.Touching(*self.collider, *other->collider, ContactPairs::Kind::kTrigger);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
@@ -25,6 +28,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   }
   ColliderEntry& self;
   ContactPairs& pairs;
+  const LayerMatrix& layers;
 };
 
 }  // namespace
@@ -43,7 +47,7 @@ void PathSweeps::Sweep(bool sweptInPairs) {
       SweepSphere(entry, FromBt(entry.stepStart.getOrigin()), FromBt(to.getOrigin()));
       continue;
     }
-    SweepCallback callback(entry, pairs_);
+    SweepCallback callback(entry, pairs_, layers_);
     bullet_.world.convexSweepTest(entry.btShape.get(), entry.stepStart, to, callback);
   }
 }
@@ -58,10 +62,13 @@ void PathSweeps::SweepSphere(ColliderEntry& self, Vec3 from, Vec3 to) {
   bullet_.broadphase.aabbTest(ToBt(glm::min(from, to) - Vec3(radius)),
                               ToBt(glm::max(from, to) + Vec3(radius)), callback);
   const SceneObject& object = self.collider->Object();
+  const uint32_t layers = layers_.Row(object.Layer());
   for (const ColliderEntry* other : candidates_) {
     const btBroadphaseProxy& proxy = *other->object->getBroadphaseHandle();
+    const SceneObject& otherObject = other->collider->Object();
     if (other == &self || !(proxy.m_collisionFilterGroup & mask) ||
-        !(group & proxy.m_collisionFilterMask) || &other->collider->Object() == &object ||
+        !(group & proxy.m_collisionFilterMask) || &otherObject == &object ||
+        !(LayerMatrix::Bit(otherObject.Layer()) & layers) ||
         !SphereSweepTouches(from, to, radius, CoreOf(*other)) ||
         pairs_.Touching(*self.collider, *other->collider, ContactPairs::Kind::kTrigger)) {
       continue;

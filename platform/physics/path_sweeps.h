@@ -1,13 +1,15 @@
 #pragma once
 // PathSweeps: a collider that moved farther than its own smallest half-extent during the step is
 // swept from its previous placement to its new one, and every trigger (or, for a trigger, every
-// collider) it passed is noted as touching, unless the pair already touched. A sphere is swept
+// collider) it passed is noted as touching, unless the pair already touched or their layers do not
+// collide. A sphere is swept
 // exactly against the cores of the colliders whose bounds its path overlaps; other shapes go
 // through Bullet's convex sweep. Internal to platform/physics.
 
 #include "platform/physics/bullet_bridge.h"
 #include "platform/physics/collider_entries.h"
 #include "platform/physics/contact_pairs.h"
+#include "platform/physics/layer_matrix.h"
 
 #include <vector>
 
@@ -15,8 +17,9 @@ namespace platform {
 
 class PathSweeps {
  public:
-  PathSweeps(BulletBridge& bullet, ColliderEntries& entries, ContactPairs& pairs)
-      : bullet_(bullet), entries_(entries), pairs_(pairs) {}
+  PathSweeps(BulletBridge& bullet, ColliderEntries& entries, ContactPairs& pairs,
+             const LayerMatrix& layers)
+      : bullet_(bullet), entries_(entries), pairs_(pairs), layers_(layers) {}
   PathSweeps(const PathSweeps&) = delete;
   PathSweeps& operator=(const PathSweeps&) = delete;
 
@@ -32,6 +35,7 @@ class PathSweeps {
   BulletBridge& bullet_;
   ColliderEntries& entries_;
   ContactPairs& pairs_;
+  const LayerMatrix& layers_;
   std::vector<ColliderEntry*> candidates_;  // of one sweep, kept for its capacity
 };
 

@@ -45,6 +45,14 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
   impl_->bodies.SetGravity(gravity);
 }
 
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+  impl_->layers.Set(a, b, collide);
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  return impl_->layers.Collide(a, b);
+}
+
 void PhysicsWorld::PhysicsStep(float scaledDeltaSeconds) {
   impl_->Step(scaledDeltaSeconds);
 }

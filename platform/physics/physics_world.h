@@ -18,7 +18,8 @@
 //    of a body with a solid collider (OnCollision). Within each group pairs go in the order of
 //    their first collider's creation, then of their second's; within a pair the object of the
 //    collider created first hears first. A trigger pair needs one trigger, of any kind of
-//    collider; two colliders of the same object never pair.
+//    collider; two colliders of the same object never pair, nor two whose layers do not collide
+//    (SetLayersCollide: every pair of layers does, but the projectile layer with itself).
 //
 // Events are taken as a snapshot; an enter or collision whose sides have left the world, been
 // marked for destruction or stopped touching in the meantime is dropped, so handlers may destroy
@@ -50,6 +51,10 @@ class SceneObject;
 // The layer that touch rays leave out: a dragged object is put on it so the ray passes through.
 constexpr int kIgnoreRaycastLayer = 2;
 
+// The layer of projectiles. Its colliders never pair with one another, so that streams of shots
+// leaving shared muzzles are never tested against each other; they still meet every other layer.
+constexpr int kProjectileLayer = 8;
+
 // The bit of `layer` in a layer mask; layers outside 0..31 have none.
 constexpr uint32_t LayerBit(int layer) {
   return layer >= 0 && layer < 32 ? uint32_t{1} << layer : 0u;
@@ -73,6 +78,12 @@ class PhysicsWorld final : public SceneSystem {
   // (0, -9.81, 0) by default.
   Vec3 Gravity() const { return gravity_; }
   void SetGravity(Vec3 gravity);
+
+  // Whether colliders on layers `a` and `b` can pair (trigger, contact and collision events); a
+  // pair ruled out is never looked for. Symmetric; queries do not heed it. Kinematic pairs read
+  // the objects' layers at every step, bodies' pairs when their bounds begin to overlap.
+  void SetLayersCollide(int a, int b, bool collide);
+  bool LayersCollide(int a, int b) const;
 
   void PhysicsStep(float scaledDeltaSeconds) override;
   // Puts kinematic colliders where their objects are now, without stepping.

@@ -10,6 +10,7 @@
 #include "platform/physics/contact_events.h"
 #include "platform/physics/contact_pairs.h"
 #include "platform/physics/kinematic_pairs.h"
+#include "platform/physics/layer_matrix.h"
 #include "platform/physics/manifold_touches.h"
 #include "platform/physics/path_sweeps.h"
 #include "platform/physics/physics_world.h"
@@ -20,7 +21,8 @@ namespace platform {
 
 // The world's parts, declared in the order they are built on one another.
 struct PhysicsWorld::Impl {
-  explicit Impl(PhysicsWorld& owner) : owner(owner), bullet(owner.gravity_, &AfterSubstep, this) {}
+  explicit Impl(PhysicsWorld& owner)
+      : owner(owner), bullet(owner.gravity_, layers, &AfterSubstep, this) {}
 
   ~Impl() {
     boxPairs.Clear();
@@ -36,13 +38,14 @@ struct PhysicsWorld::Impl {
   void Step(float dt);
 
   PhysicsWorld& owner;
+  LayerMatrix layers;
   BulletBridge bullet;
   ContactPairs pairs;
   BoxPairs boxPairs{bullet, pairs};
   ColliderEntries entries{bullet, boxPairs};
   BodyBinding bodies{bullet, entries};
-  KinematicPairs kinematic{bullet, entries, boxPairs, pairs};
-  PathSweeps sweeps{bullet, entries, pairs};
+  KinematicPairs kinematic{bullet, entries, boxPairs, pairs, layers};
+  PathSweeps sweeps{bullet, entries, pairs, layers};
   ContactEvents events{pairs};
   std::vector<ColliderEntry*> queryCandidates;  // of one query, kept for its capacity
 };

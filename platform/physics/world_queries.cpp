@@ -49,7 +49,7 @@ struct RayCallback : btBroadphaseRayCallback {
 
   bool process(const btBroadphaseProxy* proxy) override {
     const ColliderEntry* entry = EntryOf(proxy);
-    if (!entry || !Visible(*entry) ||
+    if (!entry || !entry->inWorld || !Visible(*entry) ||
         (LayerBit(entry->collider->Object().Layer()) & excludedLayers)) {
       return true;
     }

@@ -17,17 +17,10 @@ Analytics::Analytics(std::unique_ptr<AnalyticsSink> sink, size_t queueCapacity)
     : sink_(std::move(sink)), capacity_(queueCapacity) {
   assert(sink_ && "Analytics: a sink is required");
   assert(capacity_ > 0 && "Analytics: the queue needs room for at least one event");
+#ifndef KELVARRA_NO_THREADS
   queue_.reserve(capacity_);
   writer_ = std::thread([this] { RunWriter(); });
-}
-
-Analytics::~Analytics() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_one();
-  writer_.join();
+#endif
 }
 
 void Analytics::Initialise() {
@@ -52,6 +45,39 @@ void Analytics::Flush() {
 
 void Analytics::OnAppQuit() {
   Drain(true);
+}
+
+#ifdef KELVARRA_NO_THREADS
+
+Analytics::~Analytics() {
+  sink_->Flush();
+  sink_->Close();
+}
+
+uint64_t Analytics::DroppedEvents() const {
+  return 0;
+}
+
+// One thread: the event goes to the sink at once, flushed as a background batch would be.
+void Analytics::Enqueue(AnalyticsEvent event) {
+  sink_->Write(event);
+  sink_->Flush();
+}
+
+void Analytics::Drain(bool close) {
+  sink_->Flush();
+  if (close) sink_->Close();
+}
+
+#else
+
+Analytics::~Analytics() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  writer_.join();
 }
 
 uint64_t Analytics::DroppedEvents() const {
@@ -115,5 +141,7 @@ void Analytics::RunWriter() {
     if (stop) return;
   }
 }
+
+#endif
 
 }  // namespace platform

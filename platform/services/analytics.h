@@ -1,21 +1,25 @@
 #pragma once
 // Analytics: initialise and progression events, handed to a sink on a background thread so the
 // frame never waits for a disk or a network. By default the sink appends JSON lines to
-// analytics.jsonl in the data directory.
+// analytics.jsonl in the data directory. Built with KELVARRA_NO_THREADS (a page has one thread),
+// each event goes to the sink at once, on the calling thread.
 
 #include "platform/core/engine.h"
 #include "platform/services/analytics_event.h"
 #include "platform/services/analytics_sink.h"
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string_view>
+
+#ifndef KELVARRA_NO_THREADS
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
+#endif
 
 namespace platform {
 
@@ -51,10 +55,12 @@ class Analytics : public EngineService {
   void Enqueue(AnalyticsEvent event);
   // Waits until the writer has handled everything queued so far, closing the sink if asked.
   void Drain(bool close);
-  void RunWriter();
 
   std::unique_ptr<AnalyticsSink> sink_;
   const size_t capacity_;
+
+#ifndef KELVARRA_NO_THREADS
+  void RunWriter();
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;     // the writer waits on it for work
@@ -67,6 +73,7 @@ class Analytics : public EngineService {
   bool stopping_ = false;
 
   std::thread writer_;  // joined by the destructor after the last drain
+#endif
 };
 
 }  // namespace platform

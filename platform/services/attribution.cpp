@@ -1,9 +1,9 @@
 #include "platform/services/attribution.h"
 
+#include "platform/core/fnv1a.h"
 #include "platform/core/log.h"
 #include "platform/services/unix_time.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/storage/json.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -32,8 +32,8 @@ std::optional<AttributionKey> KeyFromSettings(const std::filesystem::path& path)
   }
   // The parser's own messages quote the text around the error, which may be the key itself,
   // so only the file and the kind of problem are reported.
-  const auto settings = nlohmann::json::parse(text, nullptr, false, true);
-  if (settings.is_discarded()) {
+  Json settings;
+  if (ParseJson(text, settings, true)) {
     log::Warn("{}: not valid JSON; attribution key ignored", path.string());
     return std::nullopt;
   }
@@ -72,12 +72,7 @@ bool Attribution::IsWellFormed(std::string_view key) {
 }
 
 std::string Attribution::Fingerprint(std::string_view key) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (char c : key) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ull;
-  }
-  return fmt::format("{:016x}", hash);
+  return fmt::format("{:016x}", Fnv1a64(key));
 }
 
 bool Attribution::Instance() {

@@ -119,8 +119,14 @@ bool FileExists(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents) {
-  FileSystem& files = CurrentFileSystem();
+namespace {
+
+// Writes "<name>.tmp" beside `path` and renames it over the target. With `syncFirst` the
+// temporary is synced and closed before the rename, and the result is 0; without, the result is
+// its descriptor, left open for a later sync. -1 on failure: the temporary removed, the old file
+// kept, one line logged.
+int ReplaceThroughTemporary(FileSystem& files, const std::filesystem::path& path,
+                            std::string_view contents, bool syncFirst) {
   const std::string tempPath = TemporaryPath(path);
   // O_NOFOLLOW: a link in the temporary's place must not redirect the write elsewhere.
   const int fd =
@@ -129,37 +135,55 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
     if (!InReadOnlyDirectory(path.lexically_normal()))
       log::Error("{}: cannot create a temporary file to write: {}", path.string(),
                  ErrnoText(errno));
-    return false;
+    return -1;
   }
 
   const char* step = "write";
   int error = WriteAll(files, fd, contents);
-  if (error == 0) {
+  bool open = true;
+  if (error == 0 && syncFirst) {
     step = "sync";
     if (files.Sync(fd) != 0) error = errno;
-  }
-  if (files.Close(fd) != 0 && error == 0) {
-    step = "close";
-    error = errno;
+    open = false;
+    if (files.Close(fd) != 0 && error == 0) {
+      step = "close";
+      error = errno;
+    }
   }
   if (error == 0) {
     step = "rename";
     if (files.Rename(tempPath.c_str(), path.c_str()) != 0) error = errno;
   }
   if (error != 0) {
+    if (open) files.Close(fd);
     files.Unlink(tempPath.c_str());
     log::Error("{}: cannot {} the new contents: {}; the old file is kept", path.string(), step,
                ErrnoText(error));
-    return false;
+    return -1;
   }
+  return syncFirst ? 0 : fd;
+}
 
+}  // namespace
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents) {
+  FileSystem& files = CurrentFileSystem();
+  if (ReplaceThroughTemporary(files, path, contents, /*syncFirst=*/true) < 0) return false;
   // The rename is only durable once the directory entry itself is on disk.
-  error = SyncDirectory(files, path.parent_path());
+  const int error = SyncDirectory(files, path.parent_path());
   if (error != 0) {
     log::Error("{}: written, but cannot sync its directory: {}", path.string(), ErrnoText(error));
     return false;
   }
   return true;
+}
+
+int ReplaceFileUnsynced(const std::filesystem::path& path, std::string_view contents) {
+  return ReplaceThroughTemporary(CurrentFileSystem(), path, contents, /*syncFirst=*/false);
+}
+
+int SyncDirectory(const std::filesystem::path& directory) {
+  return SyncDirectory(CurrentFileSystem(), directory);
 }
 
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path) {

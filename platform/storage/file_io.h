@@ -26,6 +26,16 @@ inline constexpr const char* kTemporarySuffix = ".tmp";
 // loss).
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents);
 
+// Replaces the file as WriteFileAtomic does but without waiting for the disk: writes "<name>.tmp"
+// and renames it over the target. A killed process then leaves the new file whole, but a power
+// cut may not until the new file and its directory are synced (see KeptFileWriter, which does).
+// Returns the new file's descriptor, left open for that sync and to be closed by the caller; on
+// failure -1, the temporary file removed, the old file left as it was and one line logged.
+int ReplaceFileUnsynced(const std::filesystem::path& path, std::string_view contents);
+
+// Syncs the directory's entries to disk (the current directory when empty); 0, or the errno.
+int SyncDirectory(const std::filesystem::path& directory);
+
 // Marks `directory` as one whose refusal of new files has been reported already (a read-only
 // data directory, warned about once at start-up): WriteFileAtomic into it then fails without
 // logging. For the one thread that saves files.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 
 namespace platform {
@@ -16,11 +17,13 @@ class PosixFileSystem final : public FileSystem {
   int Sync(int fd) override { return ::fsync(fd); }
   int Close(int fd) override { return ::close(fd); }
   int Rename(const char* from, const char* to) override { return ::rename(from, to); }
+  int Link(const char* existing, const char* name) override { return ::link(existing, name); }
   int Unlink(const char* path) override { return ::unlink(path); }
 };
 
 PosixFileSystem posixFileSystem;
-FileSystem* current = &posixFileSystem;
+// Read by the thread that syncs saved files too.
+std::atomic<FileSystem*> current{&posixFileSystem};
 
 }  // namespace
 
@@ -28,7 +31,7 @@ FileSystem& CurrentFileSystem() {
   return *current;
 }
 
-ScopedFileSystem::ScopedFileSystem(FileSystem& replacement) : previous_(current) {
+ScopedFileSystem::ScopedFileSystem(FileSystem& replacement) : previous_(current.load()) {
   current = &replacement;
 }
 

@@ -19,14 +19,16 @@ class FileSystem {
   virtual int Sync(int fd) = 0;
   virtual int Close(int fd) = 0;
   virtual int Rename(const char* from, const char* to) = 0;
+  // link: a second name for the same file.
+  virtual int Link(const char* existing, const char* name) = 0;
   virtual int Unlink(const char* path) = 0;
 };
 
 // The operating system's calls, unless a ScopedFileSystem stands in.
 FileSystem& CurrentFileSystem();
 
-// Replaces the file layer's system calls while it lives; for tests, on the one thread that uses
-// the file layer.
+// Replaces the file layer's system calls while it lives; for tests, while no other thread uses the
+// file layer.
 class ScopedFileSystem {
  public:
   explicit ScopedFileSystem(FileSystem& replacement);

@@ -154,6 +154,11 @@ void WriteFloat(std::string& out, float value) {
     out += "null";
     return;
   }
+  // The shortest form "-0" would read back as the integer 0, losing the sign.
+  if (value == 0.0f && std::signbit(value)) {
+    out += "-0.0";
+    return;
+  }
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);

@@ -48,7 +48,8 @@ std::string_view RecordName() {
 
 void WriteBool(std::string& out, bool value);
 void WriteInt(std::string& out, int32_t value);
-// The shortest decimal that reads back as `value`; null for infinities and NaN.
+// The shortest decimal that reads back as `value`, -0.0 for negative zero; null for infinities
+// and NaN.
 void WriteFloat(std::string& out, float value);
 // Quoted and escaped as WriteJson does it; invalid UTF-8 becomes U+FFFD.
 void WriteString(std::string& out, std::string_view value);

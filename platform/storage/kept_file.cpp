@@ -3,8 +3,6 @@
 #include "platform/core/log.h"
 #include "platform/storage/file_io.h"
 
-#include <system_error>
-
 namespace platform {
 
 namespace {
@@ -53,19 +51,6 @@ std::optional<std::string> ReadKeptFile(const std::filesystem::path& path,
   log::Warn("{}: {}; restored from the previous version, {}", path.string(), problem,
             previous.string());
   return older;
-}
-
-bool WriteKeptFile(const std::filesystem::path& path, std::string_view contents) {
-  std::error_code error;
-  if (std::filesystem::is_regular_file(path, error)) {
-    const std::filesystem::path previous = PreviousVersionPath(path);
-    std::filesystem::remove(previous, error);
-    std::filesystem::create_hard_link(path, previous, error);
-    if (error) {
-      if (const std::optional<std::string> text = ReadFile(path)) WriteFileAtomic(previous, *text);
-    }
-  }
-  return WriteFileAtomic(path, contents);
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // Kept files: save files that keep the version each write replaces, "<name>.previous", and fall
 // back to it when the newest cannot be used, so that one damaged file never costs the player
-// their progress.
+// their progress. KeptFileWriter (kept_file_writer.h) writes them.
 
 #include "platform/storage/json_record.h"
 
@@ -27,11 +27,6 @@ using KeptFileCheck = std::function<std::optional<std::string>(const std::string
 std::optional<std::string> ReadKeptFile(const std::filesystem::path& path,
                                         const KeptFileCheck& check);
 
-// Replaces the file whole (see WriteFileAtomic), first keeping the version it replaces as the
-// previous one: a second name for the same bytes where the file system allows one, else a copy.
-// The file itself stays in place throughout, so a crash at any moment leaves a usable one.
-bool WriteKeptFile(const std::filesystem::path& path, std::string_view contents);
-
 // A record read from a kept file, as ReadKeptFile reads text.
 template <JsonRecord T>
 std::optional<T> ReadKeptRecord(const std::filesystem::path& path) {
@@ -42,11 +37,6 @@ std::optional<T> ReadKeptRecord(const std::filesystem::path& path) {
   });
   if (!text) return std::nullopt;
   return record;
-}
-
-template <JsonRecord T>
-bool WriteKeptRecord(const std::filesystem::path& path, const T& record) {
-  return WriteKeptFile(path, ToJson(record));
 }
 
 }  // namespace platform

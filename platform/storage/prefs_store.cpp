@@ -185,7 +185,6 @@ void PrefsStore::OnAppQuit() {
 
 void PrefsStore::Write(Sync sync) {
   if (!database_) return;
-  const std::string path = filePath_.string();
 
   if (deleteAllPending_ || !dirtyKeys_.empty()) {
     std::vector<const PrefsEntry*> changed;
@@ -197,13 +196,13 @@ void PrefsStore::Write(Sync sync) {
     if (auto error = database_->Write(deleteAllPending_, changed, databaseSync)) {
       // The changes stay pending and are tried again at the next flush.
       if (!writeFailing_) {
-        log::Error("prefs: {}: cannot write {} changed keys{}: {}; will retry", path,
+        log::Error("prefs: {}: cannot write {} changed keys{}: {}; will retry", filePath_.string(),
                    changed.size(), deleteAllPending_ ? " and a delete-all" : "", *error);
       }
       writeFailing_ = true;
       return;
     }
-    if (writeFailing_) log::Info("prefs: {}: pending changes written", path);
+    if (writeFailing_) log::Info("prefs: {}: pending changes written", filePath_.string());
     writeFailing_ = false;
     dirtyKeys_.clear();
     deleteAllPending_ = false;
@@ -213,7 +212,7 @@ void PrefsStore::Write(Sync sync) {
 
   if (sync == Sync::Quit || (sync == Sync::Durable && unsyncedWrites_)) {
     if (auto error = database_->Checkpoint(sync == Sync::Quit)) {
-      log::Warn("prefs: {}: {}", path, *error);
+      log::Warn("prefs: {}: {}", filePath_.string(), *error);
     } else {
       unsyncedWrites_ = false;
     }

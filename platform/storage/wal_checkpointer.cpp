@@ -26,6 +26,14 @@ bool InWalMode(sqlite3* db) {
   return wal;
 }
 
+// The whole log into the database file, waiting up to a second for a writer elsewhere.
+std::optional<std::string> WalCheckpoint(sqlite3* db, bool truncate) {
+  const int mode = truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_FULL;
+  if (sqlite3_wal_checkpoint_v2(db, nullptr, mode, nullptr, nullptr) != SQLITE_OK)
+    return std::string("checkpoint: ") + sqlite3_errmsg(db);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::path& path) {
@@ -39,6 +47,39 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::p
   sqlite3_busy_timeout(db, kWriterWaitMilliseconds);
   return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(db));
 }
+
+void WalCheckpointer::CheckpointPassively() {
+  const int code =
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  // Busy means a connection elsewhere is checkpointing the same file.
+  if (code == SQLITE_BUSY) return;
+  if (code != SQLITE_OK && !failing_)
+    log::Warn("prefs: background checkpoint failed: {}", sqlite3_errmsg(db_));
+  failing_ = code != SQLITE_OK;
+}
+
+#ifdef KELVARRA_NO_THREADS
+
+WalCheckpointer::WalCheckpointer(sqlite3* db) : db_(db) {}
+
+WalCheckpointer::~WalCheckpointer() {
+  sqlite3_close(db_);
+}
+
+void WalCheckpointer::Request() {
+  CheckpointPassively();
+}
+
+void WalCheckpointer::CatchUp() {
+  // Frames still held by a reader elsewhere stay in the log; a later commit tries again.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+std::optional<std::string> WalCheckpointer::CheckpointNow(bool truncate) {
+  return WalCheckpoint(db_, truncate);
+}
+
+#else
 
 WalCheckpointer::WalCheckpointer(sqlite3* db) : db_(db), thread_([this] { Run(); }) {}
 
@@ -68,14 +109,10 @@ void WalCheckpointer::CatchUp() {
 
 std::optional<std::string> WalCheckpointer::CheckpointNow(bool truncate) {
   std::lock_guard checkpointing(checkpointing_);
-  const int mode = truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_FULL;
-  if (sqlite3_wal_checkpoint_v2(db_, nullptr, mode, nullptr, nullptr) != SQLITE_OK)
-    return std::string("checkpoint: ") + sqlite3_errmsg(db_);
-  return std::nullopt;
+  return WalCheckpoint(db_, truncate);
 }
 
 void WalCheckpointer::Run() {
-  bool failing = false;
   for (;;) {
     {
       std::unique_lock lock(mutex_);
@@ -83,17 +120,11 @@ void WalCheckpointer::Run() {
       if (stopping_) return;
       requested_ = false;
     }
-    // A passive checkpoint never waits for the writer; what is committed meanwhile is left for
-    // the next request.
     std::lock_guard checkpointing(checkpointing_);
-    const int code =
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    // Busy means a connection elsewhere is checkpointing the same file.
-    if (code == SQLITE_BUSY) continue;
-    if (code != SQLITE_OK && !failing)
-      log::Warn("prefs: background checkpoint failed: {}", sqlite3_errmsg(db_));
-    failing = code != SQLITE_OK;
+    CheckpointPassively();
   }
 }
+
+#endif
 
 }  // namespace platform

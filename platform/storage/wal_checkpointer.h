@@ -1,15 +1,19 @@
 #pragma once
 // WalCheckpointer: copies a database's write-ahead log into the database file through a second
 // connection, on a thread of its own, so that the disk syncs a checkpoint needs never fall inside
-// a frame. Used by PrefsDatabase.
+// a frame. Used by PrefsDatabase. Built with KELVARRA_NO_THREADS (a page has one thread, and its
+// files live in memory), a requested checkpoint runs at once on the calling thread.
 
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
+
+#ifndef KELVARRA_NO_THREADS
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#endif
 
 struct sqlite3;
 
@@ -35,9 +39,15 @@ class WalCheckpointer {
 
  private:
   explicit WalCheckpointer(sqlite3* db);
-  void Run();
+  // A passive checkpoint, which never waits for the writer; what is committed meanwhile is left
+  // for the next request. A failure is logged once until one succeeds again.
+  void CheckpointPassively();
 
   sqlite3* db_;
+  bool failing_ = false;
+#ifndef KELVARRA_NO_THREADS
+  void Run();
+
   // Held during every checkpoint on db_: SQLite refuses a second one at the same time.
   std::mutex checkpointing_;
   std::mutex mutex_;
@@ -45,6 +55,7 @@ class WalCheckpointer {
   bool requested_ = false;
   bool stopping_ = false;
   std::thread thread_;
+#endif
 };
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
-#include "platform/render/billboard.h"
 #include "platform/render/camera.h"
 #include "platform/render/effect_look.h"
 #include "platform/render/flash.h"
@@ -250,13 +249,14 @@ TEST_F(RunDesktopTest, ScreenshotShowsTheLitFoggedSceneUnderTheHud) {
   EXPECT_GT(unlit, area / 3);
 }
 
-// A slider outside the HUD (an enemy's health bar) draws in the world, turned to the camera by
-// its Billboard: filled from its left end in proportion to its value, its background beyond.
+// A slider outside the HUD (an enemy's health bar) draws in the world, here turned the way the
+// camera looks as a billboard holds it: filled from its left end in proportion to its value, its
+// background beyond.
 TEST_F(RunDesktopTest, ASliderInTheWorldShowsItsFillFromTheLeft) {
   const platform::Camera& camera = *Camera().Get<platform::Camera>();
   SceneObject& bar = world.Create("HealthBar");
   bar.SetLocalScale({4.0f, 0.6f, 0.05f});
-  bar.Add<platform::Billboard>();
+  bar.SetRotation(camera.Object().Rotation());
   auto& slider = bar.Add<platform::Slider>();
   slider.fillColor = {0.1f, 0.9f, 0.1f, 1.0f};
   slider.backgroundColor = {0.9f, 0.1f, 0.1f, 1.0f};

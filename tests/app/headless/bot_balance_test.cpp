@@ -88,6 +88,41 @@ TEST(BotBalance, APlayerWhoMergesBeatsTheFirstBossAndReachesLevelTen) {
   EXPECT_GE(highest, 5);
 }
 
+// The merger spends its crystals as a player would, through the task list, the shop and the skill
+// cards: it claims what its tasks pay, buys the three 20-crystal upgrades in turn, then saves for
+// the 500-crystal skill, which it chooses once unlocked. Each report line's wallets add up.
+TEST(BotBalance, APlayerWhoMergesClaimsItsTasksAndSpendsItsCrystalsInTurn) {
+  const std::vector<platform::Json> ends =
+      BotReport(std::string("--bot merger --levels 10") + kFastStep);
+  ASSERT_EQ(ends.size(), 10u);
+  int crystals = 0;
+  int claims = 0;
+  std::map<std::string, int> bought;
+  bool skillChosen = false;
+  for (const platform::Json& end : ends) {
+    SCOPED_TRACE(end.dump());
+    crystals += end["crystalsEarned"].get<int>() - end["crystalsSpent"].get<int>();
+    EXPECT_EQ(end["crystals"], crystals);
+    EXPECT_GT(end["coinsEarned"].get<int>(), 0);
+    claims += end["claims"].get<int>();
+    for (const auto& [kind, count] : end["purchases"].items())
+      bought[kind] += count.get<int>();
+    if (end["purchases"]["skill"] == 1) {
+      EXPECT_GE(end["crystalsSpent"], 500);
+      EXPECT_EQ(end["skillsUnlocked"], 1);
+      EXPECT_EQ(end["selectedSkill"], 1) << "the mines, the first skill, are chosen";
+      skillChosen = true;
+    }
+  }
+  EXPECT_GT(claims, 10);
+  EXPECT_EQ(ends[0]["purchases"]["damage"], 1);
+  EXPECT_EQ(ends[0]["purchases"]["attackSpeed"], 1);
+  EXPECT_EQ(ends[0]["purchases"]["bonusCoins"], 1);
+  EXPECT_EQ(bought["skill"], 1);
+  EXPECT_EQ(bought["towerLevel"], 0) << "its turn comes after the skill's";
+  EXPECT_TRUE(skillChosen);
+}
+
 TEST(BotBalance, APlayerWhoBuysNothingLosesTheFirstLevel) {
   TempDir dir;
   // 40 seconds: the first enemy reaches the line well before the wave is out.

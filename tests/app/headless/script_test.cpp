@@ -63,6 +63,8 @@ TEST(Script, BadLinesNameTheLineAndWhatWasExpected) {
       {"frames -3", "s.txt:2: frames: expected a whole number of frames N >= 0"},
       {"frames 2.5", "s.txt:2: frames: expected a whole number of frames N >= 0"},
       {"seconds soon", "s.txt:2: seconds: expected a number of seconds S >= 0"},
+      {"seconds inf", "s.txt:2: seconds: expected a number of seconds S >= 0"},
+      {"tap nan 3", "s.txt:2: tap: expected two numbers X Y (screen pixels), found \"nan\""},
       {"tap 10", "s.txt:2: tap: expected two numbers X Y (screen pixels)"},
       {"tap 10 y", "s.txt:2: tap: expected two numbers X Y (screen pixels), found \"y\""},
       {"tap-world 1 2", "s.txt:2: tap-world: expected three numbers X Y Z (a world position)"},

@@ -3,6 +3,8 @@
 #include "game/board/platform.h"
 #include "game/board/tower.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/storage/file_io.h"
 #include "tests/game/board/touch_board.h"
 
@@ -102,6 +104,32 @@ TEST_F(Selection, WhatASecondTapMeets) {
     here.world.Step();
     EXPECT_EQ(here.board.Levels(), c.levels);
     EXPECT_EQ(bool(here.selection->Tower1), c.stillSelected);
+  }
+}
+
+// A shot in flight between the camera and a tower: on the projectile layer the touch ray passes
+// it and reaches the tower; any other layer would take the tap.
+TEST_F(Selection, ATapPassesThroughAShotInFlight) {
+  const struct {
+    const char* name;
+    int shotLayer;
+    bool selected;
+  } cases[] = {
+      {"a shot on the projectile layer", platform::kProjectileLayer, true},
+      {"the same sphere on the default layer", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TouchBoard here;
+    here.Place(0, 2);
+    platform::SceneObject& shot = here.world.Create("Shot");
+    shot.SetLayer(c.shotLayer);
+    shot.SetPosition(here.PlatformAt(0) + Vec3(0, 4, 0));
+    auto& sphere = shot.Add<platform::SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.radius = 0.5f;
+    here.TapPlatform(0);
+    EXPECT_EQ(bool(here.selection->Tower1), c.selected);
   }
 }
 

@@ -8,10 +8,9 @@
 #include "platform/storage/file_io.h"
 #include "tests/game/board_fixture.h"
 #include "tests/game/flow/controller_fixture.h"
+#include "tests/game/flow/progressions.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace kelvarra::test {
 namespace {
@@ -142,23 +141,6 @@ TEST(GameController, SubscriptionsComeBeforeEveryStartAndStartGameAfterThemAll) 
   EXPECT_EQ(fromLayout->gameStarts, 1);
 }
 
-// The progression events written so far, as "status name" lines.
-std::vector<std::string> Progressions(GameWorld& world) {
-  world.engine.Service<platform::Analytics>().Flush();
-  std::vector<std::string> events;
-  std::istringstream lines(platform::ReadFile(world.dataDir / "analytics.jsonl").value_or(""));
-  for (std::string line; std::getline(lines, line);) {
-    const auto status = line.find("\"status\":\"");
-    const auto name = line.find("\"progression\":\"");
-    if (status == std::string::npos || name == std::string::npos) continue;
-    const auto statusEnd = line.find('"', status + 10);
-    const auto nameEnd = line.find('"', name + 15);
-    events.push_back(line.substr(status + 10, statusEnd - status - 10) + " " +
-                     line.substr(name + 15, nameEnd - name - 15));
-  }
-  return events;
-}
-
 class LevelEnd : public testing::Test {
  protected:
   LevelEnd() : board(world) {
@@ -227,6 +209,18 @@ TEST_F(LevelEnd, RepeatedFailsRepeatTheirEffectsButReportOnce) {
   EXPECT_EQ(Key(keys::kLevel), 2);
   EXPECT_TRUE(board.ui->VictoryCanvas->ActiveSelf());
   EXPECT_EQ(Progressions(world), (std::vector<std::string>{"start Level 1", "fail Level 1"}));
+}
+
+TEST_F(LevelEnd, OnlyTheFirstEndOfTheSceneIsReported) {
+  world.Prefs().SetInt(keys::kLevel, 7);
+  board.ui->Victory();
+  board.ui->Victory();
+  board.ui->Fail();
+  // Each call still does its bookkeeping.
+  EXPECT_EQ(Key(keys::kLevel), 9);
+  EXPECT_TRUE(board.ui->FailCanvas->ActiveSelf());
+  EXPECT_EQ(signals, (std::vector<std::string>{"victory", "fail", "victory", "fail", "fail"}));
+  EXPECT_EQ(Progressions(world), (std::vector<std::string>{"start Level 1", "complete Level 7"}));
 }
 
 }  // namespace

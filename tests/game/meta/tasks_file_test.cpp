@@ -1,6 +1,7 @@
 #include "game/meta/tasks_file.h"
 
 #include "platform/storage/file_io.h"
+#include "platform/storage/kept_file_writer.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,11 @@ TEST(TasksFile, TheThreeRowExampleReadsAndWritesBackByteForByte) {
   EXPECT_EQ(kill.RewardValue, 14);
   EXPECT_TRUE(kill.ClaimReward);
 
-  ASSERT_TRUE(WriteTasksFile(dir / "Copy.txt", *rows));
+  platform::KeptFileWriter files;
+  ASSERT_TRUE(WriteTasksFile(files, dir / "Copy.txt", *rows));
   EXPECT_EQ(platform::ReadFile(dir / "Copy.txt"), example);
   // The version a write replaces is kept beside it.
-  ASSERT_TRUE(WriteTasksFile(dir / "Copy.txt", TasksDATA{}));
+  ASSERT_TRUE(WriteTasksFile(files, dir / "Copy.txt", TasksDATA{}));
   EXPECT_EQ(platform::ReadFile(dir / "Copy.txt"), "{\"tasks\":[]}");
   EXPECT_EQ(platform::ReadFile(dir / "Copy.txt.previous"), example);
 }

@@ -1,9 +1,11 @@
 #include "platform/content/content_library.h"
 #include "tests/platform/content/test_types.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace kelvarra::test {
@@ -110,6 +112,18 @@ TEST(BrokenContent, EachProblemStopsLoadingWithItsMessage) {
     const platform::ContentLibrary library(root / c.folder, TestTypes());
     EXPECT_EQ(library.LoadError(), c.message);
   }
+}
+
+// Writing the message must not walk the whole value: a nesting this deep overflows the stack.
+TEST(BrokenContent, NestingTooDeepStopsLoadingWithItsMessage) {
+  const TempDir root;
+  std::filesystem::create_directories(root / "scenes");
+  std::ofstream(root / "scenes/Level.json", std::ios::binary)
+      << std::string(50000, '[') << std::string(50000, ']');
+  const platform::ContentLibrary library(root.Path(), TestTypes());
+  EXPECT_EQ(library.LoadError(),
+            "content/scenes/Level.json: malformed JSON at line 1, column 257: arrays and objects "
+            "nested deeper than 256");
 }
 
 }  // namespace

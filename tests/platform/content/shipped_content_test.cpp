@@ -1,5 +1,6 @@
 #include "game/board/platform.h"
 #include "game/board/save_system.h"
+#include "game/board/tower.h"
 #include "game/board/tower_manager.h"
 #include "game/enemies/wall.h"
 #include "game/flow/level.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace kelvarra::test {
 namespace {
@@ -53,11 +55,14 @@ TEST(ShippedContent, EverySceneAndTemplateLoads) {
 TEST(ShippedContent, LevelScenesHoldControllerBoardAndLayouts) {
   const platform::ContentLibrary& library = Shipped();
   ASSERT_FALSE(library.LoadError()) << *library.LoadError();
+  // The tutorial's purchases go to two of the board's platforms only, side by side.
   const struct {
     const char* scene;
     bool tutorial;
-    size_t layouts;  // at least
-  } cases[] = {{"Kelvarra", false, 3}, {"KelvarraTutorial", true, 0}};
+    std::vector<size_t> positions;  // indices into the saver's platforms
+    size_t layouts;                 // at least
+  } cases[] = {{"Kelvarra", false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 3},
+               {"KelvarraTutorial", true, {5, 6}, 0}};
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -74,10 +79,11 @@ TEST(ShippedContent, LevelScenesHoldControllerBoardAndLayouts) {
     auto* saver = world.Scene().Find<game::SaveSystem>();
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(saver, nullptr);
-    ASSERT_EQ(manager->TowerPositions.size(), 12u);
+    ASSERT_EQ(manager->TowerPositions.size(), c.positions.size());
     ASSERT_EQ(saver->platforms.size(), 12u);
-    for (size_t i = 0; i < 12; ++i)
-      EXPECT_EQ(&saver->platforms[i]->Object(), manager->TowerPositions[i].Get()) << i;
+    for (size_t i = 0; i < c.positions.size(); ++i) {
+      EXPECT_EQ(manager->TowerPositions[i].Get(), &saver->platforms[c.positions[i]]->Object()) << i;
+    }
     EXPECT_EQ(manager->TowerTemplates.size(), 10u);
 
     if (c.layouts == 0) continue;
@@ -127,6 +133,32 @@ TEST(ShippedContent, EveryLayoutWallsInTheField) {
         EXPECT_NE(wall, nullptr) << "elevation " << elevation << ", azimuth " << azimuth;
       }
     }
+  }
+}
+
+// Every projectile a shipped tower fires flies on the projectile layer, whose colliders never pair
+// with one another.
+TEST(ShippedContent, TowersFireOnTheProjectileLayer) {
+  const platform::ContentLibrary& library = Shipped();
+  ASSERT_FALSE(library.LoadError()) << *library.LoadError();
+  GameWorld world;
+  world.engine.SetSceneLoader(library.SceneLoader());
+  ASSERT_EQ(world.engine.LoadScene("Kelvarra"), std::nullopt);
+  const auto* manager = world.Scene().Find<game::TowerManager>();
+  ASSERT_NE(manager, nullptr);
+  std::set<const platform::ObjectTemplate*> projectiles;
+  for (const platform::ObjectTemplate* tower : manager->TowerTemplates) {
+    ASSERT_NE(tower, nullptr);
+    const auto* built = world.Scene().Instantiate(*tower).Get<game::Tower>();
+    ASSERT_NE(built, nullptr) << tower->Name();
+    for (const platform::ObjectTemplate* projectile : {built->Bullet, built->Rocket}) {
+      if (projectile) projectiles.insert(projectile);
+    }
+  }
+  ASSERT_GE(projectiles.size(), 2u);
+  for (const platform::ObjectTemplate* projectile : projectiles) {
+    SCOPED_TRACE(projectile->Name());
+    EXPECT_EQ(world.Scene().Instantiate(*projectile).Layer(), platform::kProjectileLayer);
   }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// The repository's content/ loaded once with the game's and the engine's types, for the tests
-// of what the game ships.
+// The repository's content/ folder, loaded once for the tests that read the shipped content.
 
 #include "app/runtime/game_app.h"
 #include "platform/content/content_library.h"

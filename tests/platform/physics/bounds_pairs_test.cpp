@@ -79,5 +79,42 @@ TEST(BoundsPairs, FindsWhatTestingEveryPairFinds) {
   }
 }
 
+// Boxes of one apart class never pair with one another but pair with every other box: random
+// boxes in three classes against every pair tested one by one.
+TEST(BoundsPairs, BoxesOfOneApartClassNeverPair) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const uint32_t classes[] = {BoundsPairs::kTogether, 1, 7};
+  struct Box {
+    Vec3 low, high;
+    uint32_t apart;
+  };
+  std::vector<Box> boxes;
+  BoundsPairs bounds;
+  for (uint32_t i = 0; i < 200; ++i) {
+    const Vec3 centre{unit(random) * 6, unit(random) * 3, unit(random) * 3};
+    const Vec3 half{0.2f + unit(random) * 0.5f, 0.2f + unit(random) * 0.5f,
+                    0.2f + unit(random) * 0.5f};
+    const uint32_t apart = classes[i % 3];
+    boxes.push_back({centre - half, centre + half, apart});
+    bounds.Add(centre - half, centre + half, 1, 1, i, apart);
+  }
+  PairList expected;
+  for (uint32_t i = 0; i < boxes.size(); ++i) {
+    for (uint32_t j = i + 1; j < boxes.size(); ++j) {
+      const Box& a = boxes[i];
+      const Box& b = boxes[j];
+      bool overlap = a.apart == BoundsPairs::kTogether || a.apart != b.apart;
+      for (int axis = 0; axis < 3; ++axis)
+        overlap = overlap && a.low[axis] <= b.high[axis] && b.low[axis] <= a.high[axis];
+      if (overlap) expected.emplace_back(i, j);
+    }
+  }
+  ASSERT_GT(expected.size(), 100u);
+  // Several sweeps, so that each of the two widest axes is swept at least once.
+  for (int sweep = 0; sweep < 3; ++sweep)
+    EXPECT_EQ(Found(bounds), expected) << "sweep " << sweep;
+}
+
 }  // namespace
 }  // namespace kelvarra::test

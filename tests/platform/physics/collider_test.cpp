@@ -3,6 +3,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "tests/platform/physics/contact_probe.h"
 #include "tests/platform/physics/mover.h"
@@ -182,6 +183,66 @@ TEST_F(Contacts, CollidersOfOneObjectNeverPair) {
   Make<SphereCollider>("Child", {0, 0, 0}, false, &box.Object());
   world.Step(2);
   EXPECT_EQ(*journal, (Journal{"Enemy:enter:Child", "Child:enter:Enemy"}));
+}
+
+TEST_F(Contacts, CollidersOnLayersThatDoNotCollideNeverPair) {
+  using platform::kProjectileLayer;
+  struct Case {
+    const char* name;
+    int shotLayer;
+    int targetLayer;
+    bool targetIsTrigger;
+    float speed;  // 15: a quarter of a unit a frame; 120: two units, so the shot is swept
+    bool shotIsBody;
+    std::function<void(PhysicsWorld&)> matrix;
+    bool pairs;
+  };
+  const auto asIs = [](PhysicsWorld&) {};
+  const auto ruleOut = [](PhysicsWorld& p) { p.SetLayersCollide(1, 3, false); };
+  const auto letShotsMeet = [](PhysicsWorld& p) {
+    p.SetLayersCollide(kProjectileLayer, kProjectileLayer, true);
+  };
+  const Case cases[] = {
+      {"two shots on the projectile layer", kProjectileLayer, kProjectileLayer, true, 15, false,
+       asIs, false},
+      {"a swept shot through a shot", kProjectileLayer, kProjectileLayer, true, 120, false, asIs,
+       false},
+      {"a shot into a wall", kProjectileLayer, 0, false, 15, false, asIs, true},
+      {"a swept shot through a wall", kProjectileLayer, 2, false, 120, false, asIs, true},
+      {"a shot through a trigger of another layer", kProjectileLayer, 0, true, 15, false, asIs,
+       true},
+      {"shots let meet again", kProjectileLayer, kProjectileLayer, true, 15, false, letShotsMeet,
+       true},
+      {"layers ruled out", 1, 3, true, 15, false, ruleOut, false},
+      {"layers ruled out, swept", 3, 1, false, 120, false, ruleOut, false},
+      {"a body on a layer ruled out", 1, 3, true, 15, true, ruleOut, false},
+      {"a swept body on a layer ruled out", 1, 3, true, 120, true, ruleOut, false},
+      {"a body on a layer that collides", 1, 3, true, 120, true, asIs, true},
+      {"a layer outside 0..31 collides", -1, kProjectileLayer, true, 15, false, asIs, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(world.engine.LoadScene("Empty"));
+    journal->clear();
+    c.matrix(Physics());
+    Collider& target = Make<SphereCollider>("Target", {0, 0, 0}, c.targetIsTrigger);
+    target.Object().SetLayer(c.targetLayer);
+    Collider& shot = Make<SphereCollider>("Shot", {-5, 0, 0}, !c.shotIsBody);
+    shot.Object().SetLayer(c.shotLayer);
+    if (c.shotIsBody) {
+      auto& body = shot.Object().Add<platform::RigidBody>();
+      body.useGravity = false;
+      body.SetVelocity({c.speed, 0, 0});
+    } else {
+      shot.Object().Add<Mover>(Vec3(c.speed, 0, 0));
+    }
+    world.Step(c.speed > 100 ? 6 : 45);
+    ASSERT_GT(shot.Object().Position().x, 2.0f) << "the shot went past the target";
+    EXPECT_EQ(Physics().LayersCollide(c.shotLayer, c.targetLayer), c.pairs);
+    const Journal met{"Target:enter:Shot", "Shot:enter:Target", "Target:leave:Shot",
+                      "Shot:leave:Target"};
+    EXPECT_EQ(*journal, c.pairs ? met : Journal{});
+  }
 }
 
 TEST_F(Contacts, FastProjectileHitsWhatLiesBetweenTwoFrames) {

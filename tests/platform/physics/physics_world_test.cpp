@@ -181,5 +181,27 @@ TEST_F(PhysicsQueries, DestroyedCollidersLeaveTheWorld) {
   EXPECT_TRUE(Physics().OverlapSphere({0, 0, 0}, 1.0f).empty());
 }
 
+// A collider out of the world (its Bullet object kept, disabled, for its return) is found by no
+// query, and found at once where its object stands when it comes back.
+TEST_F(PhysicsQueries, CollidersOutOfTheWorldAreFoundByNoQueryUntilTheyReturn) {
+  SceneObject& shot = Box("Shot", {0, 0, 0});
+  world.Step();
+  shot.Get<Collider>()->SetEnabled(false);
+  shot.SetPosition({5, 0, 0});
+  world.Step();
+  for (const Vec3 at : {Vec3(0, 0, 0), Vec3(5, 0, 0)}) {
+    EXPECT_TRUE(Physics().OverlapSphere(at, 1.0f).empty());
+    EXPECT_FALSE(Physics().Raycast(at + Vec3(0, 5, 0), {0, -1, 0}));
+  }
+  EXPECT_EQ(Physics().ColliderCount(), 0u);
+
+  shot.Get<Collider>()->SetEnabled(true);
+  EXPECT_TRUE(Physics().OverlapSphere({0, 0, 0}, 0.4f).empty());
+  EXPECT_EQ(Names(Physics().OverlapSphere({5, 0, 0}, 0.4f)), (std::vector<std::string>{"Shot"}));
+  const auto hit = Physics().Raycast({5, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &shot);
+}
+
 }  // namespace
 }  // namespace kelvarra::test

@@ -216,5 +216,24 @@ TEST_F(Bodies, FallingBodyPassesThroughATrigger) {
             (Journal{"Zone:enter:Ball", "Ball:enter:Zone", "Zone:leave:Ball", "Ball:leave:Zone"}));
 }
 
+TEST_F(Bodies, FallingBodyPassesAFloorTakenOutOfTheWorld) {
+  SceneObject& floor = Ground();
+  SceneObject& ball = Probed("Ball", {0, 3, 0});
+  ball.Add<SphereCollider>();
+  ball.Add<RigidBody>();
+  world.Step();
+  floor.Get<BoxCollider>()->SetEnabled(false);
+  world.Step(60);
+  EXPECT_LT(ball.Position().y, -1.0f);
+  EXPECT_TRUE(journal->empty());
+
+  // Back in the world, lower down, the floor is met again.
+  floor.SetPosition({0, -8, 0});
+  floor.Get<BoxCollider>()->SetEnabled(true);
+  world.Step(120);
+  EXPECT_NEAR(ball.Position().y, -7.0f, 0.1f);
+  EXPECT_EQ(*journal, (Journal{"Ground:collision:Ball", "Ball:collision:Ground"}));
+}
+
 }  // namespace
 }  // namespace kelvarra::test

@@ -129,6 +129,8 @@ class GatedSink : public AnalyticsSink {
   Gate& gate_;
 };
 
+// A single-threaded build has no queue: the caller writes each event itself.
+#ifndef KELVARRA_NO_THREADS
 TEST(Analytics, FullQueueDropsAndCountsInsteadOfWaitingForASlowWriter) {
   constexpr size_t kCapacity = 8;
   constexpr int kOverflow = 5;
@@ -156,6 +158,8 @@ TEST(Analytics, FullQueueDropsAndCountsInsteadOfWaitingForASlowWriter) {
   EXPECT_EQ(gate.written.back(), "later");
   EXPECT_EQ(analytics.DroppedEvents(), static_cast<uint64_t>(kOverflow));
 }
+
+#endif
 
 TEST(Analytics, AFileThatCannotBeOpenedIsLoggedOnceAndNeverThrown) {
   TempDir dataDir;

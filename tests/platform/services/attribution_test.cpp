@@ -175,6 +175,9 @@ TEST_F(AttributionTest, MalformedSettingsAreLoggedWithTheFileName) {
   const Case cases[] = {
       {R"({"attributionKey": ")" + good.substr(0, 20), "settings.json: not valid JSON"},
       {"not json at all", "settings.json: not valid JSON"},
+      {R"({"attributionKey": ")" + good + R"(", "nested": )" + std::string(300, '[') +
+           std::string(300, ']') + "}",
+       "settings.json: not valid JSON"},
       {R"(["attributionKey", ")" + good + R"("])",
        "settings.json: expected a JSON object, found array"},
       {R"({"attributionKey": 42})",

@@ -65,12 +65,25 @@ std::vector<float> SampleFloats() {
   return values;
 }
 
+// Bit for bit, so that -0 must read back as -0.
 void ExpectSameFloat(float read, float written, const std::string& text) {
-  if (written == 0.0f) {
-    ASSERT_EQ(read, 0.0f) << text;
-  } else {
-    ASSERT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(written)) << text;
+  ASSERT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(written)) << text;
+}
+
+// `depth` arrays around a 1, all on one line.
+std::string NestedArrays(int depth) {
+  return std::string(depth, '[') + "1" + std::string(depth, ']');
+}
+
+// An array nested `depth` levels deep, built without recursion.
+platform::Json DeepArray(int depth) {
+  platform::Json root = platform::Json::array();
+  platform::Json* at = &root;
+  for (int i = 1; i < depth; ++i) {
+    at->push_back(platform::Json::array());
+    at = &at->back();
   }
+  return root;
 }
 
 TEST(Json, ParseAndWriteKeepFieldOrderCompactly) {
@@ -100,6 +113,41 @@ TEST(Json, ParseErrorsAreReturnedWithTheirPosition) {
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find(c.expected), std::string::npos) << *error;
     EXPECT_EQ(error->find("json.exception"), std::string::npos) << *error;
+  }
+}
+
+TEST(Json, NestingDeeperThanTheLimitIsRefused) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool allowComments;
+    std::optional<std::string> error;
+  };
+  std::string objects;
+  for (int i = 0; i < 257; ++i)
+    objects += "{\"a\":";
+  objects += "1" + std::string(257, '}');
+  std::string lines;
+  for (int i = 0; i < 257; ++i)
+    lines += "[\n";
+  lines += "1" + std::string(257, ']');
+  const std::string deep = std::string(1000, '[');
+  const Case cases[] = {
+      {"at the limit", NestedArrays(256), false, std::nullopt},
+      {"one past", NestedArrays(257), false,
+       "line 1, column 257: arrays and objects nested deeper than 256"},
+      {"far past", NestedArrays(50000), false,
+       "line 1, column 257: arrays and objects nested deeper than 256"},
+      {"objects", objects, false, "line 1, column 1281: arrays and objects nested deeper than 256"},
+      {"one per line", lines, false,
+       "line 257, column 1: arrays and objects nested deeper than 256"},
+      {"inside strings", "[\"" + deep + "\", \"\\\"" + deep + "\"]", false, std::nullopt},
+      {"inside comments", "// " + deep + "\n[/* " + deep + " */ 1]", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Json value;
+    EXPECT_EQ(platform::ParseJson(c.text, value, c.allowComments), c.error);
   }
 }
 
@@ -135,6 +183,16 @@ TEST(Json, DescriptionsAreShortAndNeverThrow) {
       {platform::Json{{"b", 1}, {"a", 2}}, R"({"b":1,"a":2})"},
       {std::string(40, 'x'), "\"" + std::string(36, 'x') + "..."},
       {std::string("a\xff"), "\"a\xef\xbf\xbd\""},
+      {std::string(40, '\x01'),
+       [] {
+         std::string escaped = "\"";
+         for (int i = 0; i < 6; ++i)
+           escaped += "\\u0001";
+         return escaped + "...";
+       }()},
+      {std::string(35, 'x') + "\xc3\xa9", "\"" + std::string(35, 'x') + "\xc3\xa9\""},
+      {platform::Json{{std::string(50, 'k'), 1}}, "{\"" + std::string(35, 'k') + "..."},
+      {DeepArray(100000), std::string(37, '[') + "..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
@@ -154,6 +212,8 @@ TEST(Json, FloatsAreWrittenAsTheirShortestDecimal) {
       {-2.5f, "-2.5"},
       {0.05f, "0.05"},
       {7.038531e-26f, "7.038531e-26"},
+      {0.0f, "0.0"},
+      {-0.0f, "-0.0"},
       {std::numeric_limits<float>::infinity(), "null"},
       {std::numeric_limits<float>::quiet_NaN(), "null"},
   };
@@ -272,6 +332,8 @@ TEST(JsonRecord, FloatsAreWrittenAsTheirShortestDecimal) {
       {std::numeric_limits<float>::max(), "3.4028235e+38"},
       {std::numeric_limits<float>::denorm_min(), "1e-45"},
       {7.038531e-26f, "7.038531e-26"},
+      {0.0f, "0"},
+      {-0.0f, "-0.0"},
       {std::numeric_limits<float>::infinity(), "null"},
       {std::numeric_limits<float>::quiet_NaN(), "null"},
   };
@@ -369,6 +431,11 @@ TEST(JsonRecord, ParseErrorsNameTheRecord) {
   const auto error = platform::FromJson("{\"TowerLevel\":", place);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->rfind("Place: line 1, column 15: ", 0), 0u) << *error;
+
+  PlatformsData data{{{1, 2}}};
+  EXPECT_EQ(platform::FromJson("{\"places\":" + NestedArrays(50000) + "}", data),
+            "PlatformsData: line 1, column 266: arrays and objects nested deeper than 256");
+  EXPECT_EQ(data.places.size(), 1u);
 }
 
 }  // namespace kelvarra::test

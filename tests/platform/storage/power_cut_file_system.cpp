@@ -73,6 +73,13 @@ ssize_t PowerCutFileSystem::Write(int fd, const void* data, size_t size) {
 }
 
 int PowerCutFileSystem::Sync(int fd) {
+  const auto opened = open_.find(fd);
+  if (beforeFirstFileSync_ && opened != open_.end() && opened->second.inode >= 0) {
+    // Taken first, so that the action runs once even if it syncs files itself.
+    const std::function<void()> action = std::move(beforeFirstFileSync_);
+    beforeFirstFileSync_ = nullptr;
+    action();
+  }
   if (!Step()) return -1;
   const int result = ::fsync(fd);
   const auto file = open_.find(fd);
@@ -102,6 +109,14 @@ int PowerCutFileSystem::Rename(const char* from, const char* to) {
     entries_.erase(source);
     entries_[NameOf(to)] = inode;
   }
+  return result;
+}
+
+int PowerCutFileSystem::Link(const char* existing, const char* name) {
+  if (!Step()) return -1;
+  const int result = ::link(existing, name);
+  const auto source = entries_.find(NameOf(existing));
+  if (result == 0 && source != entries_.end()) entries_[NameOf(name)] = source->second;
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/storage/file_system.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,9 +26,16 @@ class PowerCutFileSystem final : public platform::FileSystem {
   int Sync(int fd) override;
   int Close(int fd) override;
   int Rename(const char* from, const char* to) override;
+  int Link(const char* existing, const char* name) override;
   int Unlink(const char* path) override;
 
-  // Steps begun so far: creations or truncations, writes, syncs, renames and unlinks.
+  // Runs `action` once, just before the first sync of a file's data, as another thread's work
+  // would fall between two steps of a save; its own steps are counted and may be cut.
+  void BeforeFirstFileSync(std::function<void()> action) {
+    beforeFirstFileSync_ = std::move(action);
+  }
+
+  // Steps begun so far: creations or truncations, writes, syncs, renames, links and unlinks.
   int Steps() const { return steps_; }
   bool WasCut() const { return cut_; }
   // Rewrites the directory as the disk holds it after a power cut at this moment.
@@ -58,6 +66,7 @@ class PowerCutFileSystem final : public platform::FileSystem {
   std::map<std::string, int> entries_;
   std::map<std::string, int> syncedEntries_;
   std::map<int, OpenFile> open_;
+  std::function<void()> beforeFirstFileSync_;
 };
 
 }  // namespace kelvarra::test

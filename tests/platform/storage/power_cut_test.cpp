@@ -4,6 +4,8 @@
 #include "platform/core/log.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/kept_file.h"
+#include "platform/storage/kept_file_writer.h"
 #include "platform/storage/prefs_store.h"
 #include "tests/platform/storage/power_cut_file_system.h"
 #include "tests/platform/storage/power_cut_vfs.h"
@@ -125,6 +127,115 @@ TEST(PowerCut, KilledSavesLeaveAtMostOneTemporary) {
     EXPECT_TRUE(contents == kOldBoard || contents == kNewBoard) << contents.value_or("<missing>");
     EXPECT_LE(DirectoryNames(dir.Path()).size(), 2u)
         << testing::PrintToString(DirectoryNames(dir.Path()));
+  }
+}
+
+// Saves through the writer of kept files, which replaces the file in the frame and syncs it
+// afterwards, cut at every step of the saves and of the syncing, also when saves overlap: two in
+// one frame, and saves made while the one before is being synced. After the cut the board read
+// back (the newest file, else the previous version) is one of the boards the player had, whole;
+// the previous version is always whole; once a sync has reported the saves durable, the newest
+// board survives.
+TEST(PowerCut, KeptSavesLeaveAWholeBoardAtEveryStepWhenTheyOverlap) {
+  const std::string kOlder = R"({"PlatformTower":[]})";
+  const std::string kSaves[] = {
+      kNewBoard,
+      R"({"PlatformTower":[{"PlaceIndex":0,"Towerlevel":3}]})",
+      R"({"PlatformTower":[{"PlaceIndex":1,"Towerlevel":3}]})",
+  };
+  struct Case {
+    const char* name;
+    int inFrame;                // saves in the frame, before any sync
+    int whileSyncing;           // saves made while the first batch is being synced
+    const char* previousAtEnd;  // which board Save.txt.previous holds once all is synced
+  };
+  const Case cases[] = {
+      {"one save", 1, 0, "old"},
+      {"two saves in one frame", 2, 0, "save 1"},
+      // The first save's version is still to sync when the third comes: it stays the previous.
+      {"three saves in one frame", 3, 0, "save 1"},
+      {"a save while the previous one is synced", 1, 1, "save 1"},
+      // The third was written after the batch began: the second is not kept in its place.
+      {"two saves while the previous one is synced", 1, 2, "save 1"},
+  };
+  const std::map<std::string, std::string> names = {{"older", kOlder},
+                                                    {"old", kOldBoard},
+                                                    {"save 1", kSaves[0]},
+                                                    {"save 2", kSaves[1]},
+                                                    {"save 3", kSaves[2]}};
+  auto whole = [&](const std::optional<std::string>& text) {
+    for (const auto& [name, board] : names) {
+      if (text == board) return name;
+    }
+    return std::string(text ? "torn: " + *text : "missing");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int saves = c.inFrame + c.whileSyncing;
+    const std::string newest = "save " + std::to_string(saves);
+    int steps = 0;
+    for (int cutAt = 1;; ++cutAt) {
+      SCOPED_TRACE("power cut at step " + std::to_string(cutAt));
+      TempDir dir;
+      const auto path = dir / "Save.txt";
+      std::ofstream(path, std::ios::binary) << kOldBoard;
+      std::ofstream(dir / "Save.txt.previous", std::ios::binary) << kOlder;
+
+      PowerCutFileSystem disk(dir.Path(), cutAt);
+      bool durable = false;
+      // The newest board a save reported in place; a failed save leaves the one before.
+      std::string saved = "old";
+      {
+        platform::ScopedFileSystem use(disk);
+        platform::log::Capture quiet;
+        platform::KeptFileWriter files(platform::KeptFileWriter::Syncing::kAtFrameEnd);
+        int next = 0;
+        auto save = [&] {
+          if (files.Replace(path, kSaves[next])) saved = "save " + std::to_string(next + 1);
+          ++next;
+        };
+        while (next < c.inFrame)
+          save();
+        disk.BeforeFirstFileSync([&] {
+          for (int i = 0; i < c.whileSyncing; ++i)
+            save();
+        });
+        // The first batch; the second syncs what was saved during the first.
+        files.SyncNow();
+        durable = files.SyncNow();
+      }
+      disk.PowerOff();
+
+      // Besides the two files, at most the temporaries of a save that was cut.
+      std::set<std::string> allowed = {"Save.txt", "Save.txt.previous", "Save.txt.tmp",
+                                       "Save.txt.previous.tmp"};
+      for (const std::string& name : DirectoryNames(dir.Path()))
+        EXPECT_TRUE(allowed.contains(name)) << name;
+      const std::string previous = whole(platform::ReadFile(dir / "Save.txt.previous"));
+      EXPECT_FALSE(previous.starts_with("torn") || previous == "missing") << previous;
+      platform::RemoveStaleTemporaryFiles(dir.Path());
+      platform::log::Capture restart;
+      const std::string board = whole(
+          platform::ReadKeptFile(path, [&](const std::string& text) -> std::optional<std::string> {
+            if (whole(text).starts_with("torn")) return "not a whole board";
+            return std::nullopt;
+          }));
+      EXPECT_FALSE(board.starts_with("torn") || board == "missing") << board;
+      if (durable) {
+        EXPECT_EQ(board, saved) << "saves reported durable were lost";
+      }
+      if (!disk.WasCut()) {
+        EXPECT_TRUE(durable);
+        EXPECT_EQ(board, newest);
+        EXPECT_EQ(previous, c.previousAtEnd);
+        steps = disk.Steps();
+        break;
+      }
+    }
+    // At least each save's link, creation, write and rename, and a sync of a file and of the
+    // directory.
+    EXPECT_GE(steps, 4 * saves + 2);
+    std::printf("%s: %d steps walked\n", c.name, steps);
   }
 }
 

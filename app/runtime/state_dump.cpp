@@ -1,10 +1,13 @@
-#include "app/headless/state_dump.h"
+#include "app/runtime/state_dump.h"
 
 #include "platform/content/object_dump.h"
+#include "platform/core/fnv1a.h"
 #include "platform/core/scene.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/json.h"
 #include "platform/storage/prefs_store.h"
+
+#include <fmt/format.h>
 
 namespace app {
 
@@ -78,6 +81,11 @@ std::string StateDump(platform::Engine& engine, const std::filesystem::path& dat
   }
   dump["objects"] = std::move(objects);
   return dump.dump(2) + "\n";
+}
+
+std::string StateFingerprint(platform::Engine& engine, const std::filesystem::path& dataDir,
+                             const platform::ContentLookup& content) {
+  return fmt::format("{:016x}", platform::Fnv1a64(StateDump(engine, dataDir, content)));
 }
 
 }  // namespace app

@@ -1,0 +1,272 @@
+#include "platform/storage/kept_file_writer.h"
+
+#include "platform/core/log.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/file_system.h"
+#include "platform/storage/kept_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+#ifdef KELVARRA_NO_THREADS
+// Without threads the syncing has nowhere to go but the end of the frame.
+constexpr KeptFileWriter::Syncing Supported(KeptFileWriter::Syncing) {
+  return KeptFileWriter::Syncing::kAtFrameEnd;
+}
+#else
+constexpr KeptFileWriter::Syncing Supported(KeptFileWriter::Syncing syncing) {
+  return syncing;
+}
+#endif
+
+}  // namespace
+
+KeptFileWriter::KeptFileWriter(Syncing syncing) : syncing_(Supported(syncing)) {
+#ifndef KELVARRA_NO_THREADS
+  if (syncing_ == Syncing::kInTheBackground) thread_ = std::thread([this] { Run(); });
+#endif
+}
+
+KeptFileWriter::~KeptFileWriter() {
+#ifndef KELVARRA_NO_THREADS
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+#endif
+  if (syncing_ == Syncing::kAtFrameEnd) SyncBatch();
+  // What could not be synced stays as it was written.
+  FileSystem& files = CurrentFileSystem();
+  for (const std::vector<Version>* versions : {&unsynced_, &synced_}) {
+    for (const Version& version : *versions)
+      files.Close(version.fd);
+  }
+}
+
+KeptFileWriter::File& KeptFileWriter::FileOf(const std::filesystem::path& path) {
+  for (const auto& file : files_) {
+    if (file->path == path) return *file;
+  }
+  auto file = std::make_unique<File>();
+  file->path = path;
+  file->previous = PreviousVersionPath(path).string();
+  file->linkedPrevious = file->previous + kTemporarySuffix;
+  file->directory = path.parent_path();
+  files_.push_back(std::move(file));
+  return *files_.back();
+}
+
+bool KeptFileWriter::Named(const Version& version) {
+  return version.number == version.file->atPath || version.number == version.file->atPrevious;
+}
+
+bool KeptFileWriter::MayKeepAsPrevious(const File& file) const {
+  const uint64_t version = file.atPath;
+  // Not this writer's (written durably, or by someone else), or synced already.
+  // Kept already: a save that failed after keeping it left it at both names.
+  if (version != 0 && file.atPrevious == version) return false;
+  if (version == 0 || file.synced >= version) return true;
+  // Saves faster than the disk: while the previous name holds a version still to sync, moving it
+  // on to the next one, no nearer the disk, would only cost the frame two system calls.
+  if (file.atPrevious != 0 && file.synced < file.atPrevious) return false;
+  // Still to sync: the next batch syncs it before its directory. In the batch being synced: the
+  // same. Written after that batch began, it could reach the disk's names before its data.
+  return !batchOpen_ || version <= batchNewest_;
+}
+
+KeptFileWriter::Kept KeptFileWriter::KeepAsPrevious(File& file) {
+  FileSystem& files = CurrentFileSystem();
+  const char* path = file.path.c_str();
+  const char* linked = file.linkedPrevious.c_str();
+  // A second name first, then renamed over the previous one: the previous name never goes
+  // missing, and stays as it was when there is no file to keep.
+  int linkedOk = files.Link(path, linked);
+  if (linkedOk != 0 && errno == EEXIST && files.Unlink(linked) == 0) {
+    linkedOk = files.Link(path, linked);  // left by a process killed between the two
+  }
+  if (linkedOk == 0) {
+    if (files.Rename(linked, file.previous.c_str()) != 0) {
+      files.Unlink(linked);
+      return Kept::kNothing;
+    }
+    // A rename between two names of one file does nothing: the previous name held this version
+    // already, as a process killed between keeping it and replacing it leaves it. This writer
+    // knows its own versions by number; one it did not write may be such a file.
+    if (file.atPath == 0) files.Unlink(linked);
+    return Kept::kLinked;
+  }
+  if (errno == ENOENT) return Kept::kNothing;
+  // A file system without second names: a copy, synced before it takes the name.
+  const std::optional<std::string> text = ReadFile(file.path);
+  return text && WriteFileAtomic(file.previous, *text) ? Kept::kCopied : Kept::kNothing;
+}
+
+bool KeptFileWriter::Replace(const std::filesystem::path& path, std::string_view contents) {
+  File* file;
+  bool mayKeep;
+  {
+    std::lock_guard lock(mutex_);
+    file = &FileOf(path);
+    mayKeep = MayKeepAsPrevious(*file);
+  }
+  // When the version at the path is not kept, no name holds it once the new one is in place.
+  const Kept kept = mayKeep ? KeepAsPrevious(*file) : Kept::kNothing;
+  const int fd = ReplaceFileUnsynced(path, contents);
+  {
+    std::lock_guard lock(mutex_);
+    // A copy is synced already; so is a version not this writer's (atPath 0).
+    if (kept != Kept::kNothing) file->atPrevious = kept == Kept::kLinked ? file->atPath : 0;
+    if (fd < 0) return false;
+    const uint64_t version = ++written_;
+    file->atPath = version;
+    unsynced_.push_back(Version{version, fd, file});
+#ifndef KELVARRA_NO_THREADS
+    wanted_ = true;
+#endif
+  }
+#ifndef KELVARRA_NO_THREADS
+  wake_.notify_one();
+#endif
+  return true;
+}
+
+bool KeptFileWriter::SyncBatch() {
+  FileSystem& files = CurrentFileSystem();
+  {
+    std::lock_guard lock(mutex_);
+    if (unsynced_.empty()) return durable_ == written_;
+    // Versions no name holds any more are let go of, unsynced: the newest win.
+    batch_.clear();
+    unneeded_.clear();
+    for (const Version& version : unsynced_) {
+      (Named(version) ? batch_ : unneeded_).push_back(version);
+    }
+    unsynced_.clear();
+    std::erase_if(synced_, [this](const Version& version) {
+      if (Named(version)) return false;
+      unneeded_.push_back(version);
+      return true;
+    });
+    batchOpen_ = true;
+    batchNewest_ = written_;
+  }
+  // The last close of a file no name holds frees it, which may wait for the disk: here rather than
+  // in the frame's unlink or rename.
+  for (const Version& version : unneeded_)
+    files.Close(version.fd);
+
+  int error = 0;
+  const std::filesystem::path* failed = nullptr;
+  for (const Version& version : batch_) {
+    if (files.Sync(version.fd) != 0) {
+      error = errno;
+      failed = &version.file->path;
+      break;
+    }
+  }
+  // Only once every file's data is on the disk may the names that lead to it be.
+  directories_.clear();
+  for (const Version& version : batch_) {
+    const std::filesystem::path* directory = &version.file->directory;
+    if (std::find_if(directories_.begin(), directories_.end(),
+                     [&](const auto* seen) { return *seen == *directory; }) == directories_.end()) {
+      directories_.push_back(directory);
+    }
+  }
+  for (size_t i = 0; error == 0 && i < directories_.size(); ++i) {
+    error = SyncDirectory(*directories_[i]);
+    if (error != 0) failed = directories_[i];
+  }
+
+  bool logFailure = false;
+  {
+    std::lock_guard lock(mutex_);
+    batchOpen_ = false;
+    if (error == 0) {
+      for (const Version& version : batch_)
+        version.file->synced = std::max(version.file->synced, version.number);
+      synced_.insert(synced_.end(), batch_.begin(), batch_.end());
+      durable_ = batchNewest_;
+      if (failing_ && !batch_.empty()) {
+        log::Info("{}: synced to disk again", batch_.front().file->path.string());
+      }
+      failing_ = false;
+    } else {
+      // Tried again with the next batch, ahead of what came since.
+      unsynced_.insert(unsynced_.begin(), batch_.begin(), batch_.end());
+      ++failedBatches_;
+      logFailure = !failing_;
+      failing_ = true;
+    }
+  }
+#ifndef KELVARRA_NO_THREADS
+  batchDone_.notify_all();
+#endif
+  if (logFailure) {
+    log::Error(
+        "{}: cannot sync it to disk: {}; it is in place, but a power loss may take it back "
+        "to the previous version",
+        failed->string(), std::generic_category().message(error));
+  }
+  return error == 0;
+}
+
+bool KeptFileWriter::SyncNow() {
+#ifndef KELVARRA_NO_THREADS
+  if (syncing_ == Syncing::kInTheBackground) {
+    std::unique_lock lock(mutex_);
+    const uint64_t target = written_;
+    const uint64_t failedBefore = failedBatches_;
+    wanted_ = true;
+    urgent_ = true;
+    wake_.notify_one();
+    batchDone_.wait(lock, [&] { return durable_ >= target || failedBatches_ > failedBefore; });
+    return durable_ >= target;
+  }
+#endif
+  return SyncBatch();
+}
+
+void KeptFileWriter::OnFrameEnd() {
+  if (syncing_ == Syncing::kAtFrameEnd) SyncBatch();
+}
+
+void KeptFileWriter::OnAppPause(bool paused) {
+  if (paused) SyncNow();
+}
+
+void KeptFileWriter::OnAppQuit() {
+  SyncNow();
+}
+
+#ifndef KELVARRA_NO_THREADS
+void KeptFileWriter::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    // A failed batch waits for the next save or SyncNow to be tried again, rather than spin.
+    wake_.wait(lock, [this] { return stopping_ || (wanted_ && !unsynced_.empty()); });
+    // The saves of a frame or two go into one batch: fewer syncs, and fewer of the journal
+    // commits that the frame's own renames would have to wait behind.
+    wake_.wait_for(lock, kGather, [this] { return stopping_ || urgent_; });
+    if (stopping_ && unsynced_.empty()) return;
+    const bool last = stopping_;
+    wanted_ = false;
+    urgent_ = false;
+    lock.unlock();
+    SyncBatch();
+    lock.lock();
+    if (last) return;
+  }
+}
+#endif
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#pragma once
+// KeptFileWriter: writes kept files (see kept_file.h) without the frame waiting for the disk. A
+// save replaces the file at once, so that a killed process leaves the new file whole after the
+// frame that saved it; the new file and its directory are synced afterwards, on a thread of the
+// writer's own (the saves of about a frame together), so that a power cut leaves a whole version
+// too: the new one once synced, until then the one that "<name>.previous" holds.
+//
+// The rules that keep it so, under a disk that keeps file data as of its last sync and names as
+// of the directory's last sync:
+// - "<name>.previous" only ever names a version whose data is synced before the directory next
+//   is. A save links the version it replaces as the previous one when that version is synced, or
+//   will be before the directory is (it is among the files still to sync, or in the batch being
+//   synced); a version written after the batch being synced began is not linked, and the previous
+//   version stays until the new one is synced. Nor is one linked in place of a previous version
+//   still to sync: in a burst of saves the previous version stays the first one the burst replaced.
+// - The directory is synced only after every file of the batch is. A version saved while the
+//   batch was being synced may then have its name on the disk before its data; a power cut at
+//   that moment leaves it torn, and the reader falls back to the previous version, whole.
+// - When saves overlap the newest wins: a version replaced before its turn to be synced, and not
+//   kept as the previous one, is never synced. The writer holds each version it wrote open while
+//   a name holds it, so that the disk work of freeing a replaced one falls to the writer's
+//   thread, not to the frame's rename.
+//
+// Without threads (KELVARRA_NO_THREADS defined at compile time, as the single-threaded
+// WebAssembly build does) the syncing is done at the end of the frame, on the frame's own thread:
+// the same steps in the same order, one batch per frame, so every promise above still holds and
+// only the frame pays for the disk.
+
+#include "platform/core/engine.h"
+#include "platform/storage/json_record.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifndef KELVARRA_NO_THREADS
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+#endif
+
+namespace platform {
+
+class KeptFileWriter final : public EngineService {
+ public:
+  enum class Syncing {
+    // On a thread of the writer's own, as soon as there is something to sync.
+    kInTheBackground,
+    // At the end of each frame, and whenever SyncNow is called, on the calling thread. What a
+    // build without threads always does.
+    kAtFrameEnd,
+  };
+
+  explicit KeptFileWriter(Syncing syncing = Syncing::kInTheBackground);
+  // Syncs what is still to sync, then stops the thread.
+  ~KeptFileWriter() override;
+  KeptFileWriter(const KeptFileWriter&) = delete;
+  KeptFileWriter& operator=(const KeptFileWriter&) = delete;
+
+  // Replaces the file whole with `contents` and returns once the new file is in place, before it
+  // is durable. The version it replaces is kept as "<name>.previous" when the rules above allow,
+  // as a second name for the same bytes where the file system has them, else as a synced copy.
+  // A failed write leaves the old file and is logged; the result is false. For the one thread
+  // that saves files.
+  bool Replace(const std::filesystem::path& path, std::string_view contents);
+  template <JsonRecord T>
+  bool ReplaceRecord(const std::filesystem::path& path, const T& record) {
+    return Replace(path, ToJson(record));
+  }
+
+  // Waits until every file replaced so far is durable; whether it is (a failed sync is logged and
+  // tried again at the next save or call).
+  bool SyncNow();
+
+  // kAtFrameEnd: syncs the frame's files.
+  void OnFrameEnd() override;
+  // Pausing and quitting wait until every saved file is durable.
+  void OnAppPause(bool paused) override;
+  void OnAppQuit() override;
+
+  Syncing Mode() const { return syncing_; }
+
+ private:
+  // One kept file, made at its first save and kept: its names, and which of the versions this
+  // writer wrote its names hold (0 when neither does, or the version is not this writer's).
+  struct File {
+    std::filesystem::path path;
+    std::string previous;
+    // The second name a save gives the version it keeps, before renaming it to `previous`: a
+    // temporary file's name, so that start-up removes one left by a killed process.
+    std::string linkedPrevious;
+    std::filesystem::path directory;
+    uint64_t atPath = 0;
+    uint64_t atPrevious = 0;
+    // The newest version whose data is synced.
+    uint64_t synced = 0;
+  };
+  // A version written by this writer: its descriptor, open while a name holds it, so that it is
+  // synced through it and freed by the writer, not by the frame's unlink or rename.
+  struct Version {
+    uint64_t number = 0;
+    int fd = -1;
+    File* file = nullptr;
+  };
+
+  File& FileOf(const std::filesystem::path& path);
+  // Whether the path or the previous version's name holds the version.
+  static bool Named(const Version& version);
+  // Whether the version at the file's path is to be named the previous one now (see the rules).
+  bool MayKeepAsPrevious(const File& file) const;
+  enum class Kept { kNothing, kLinked, kCopied };
+  // Keeps the version at `file.path` as "<name>.previous": the same file under a second name, or
+  // a synced copy where the file system has no second names; nothing when there is no file.
+  Kept KeepAsPrevious(File& file);
+  // Syncs the versions written so far and then their directories, once; whether all are durable.
+  bool SyncBatch();
+
+  const Syncing syncing_;
+  // Guards everything below; never held while waiting for the disk.
+  mutable std::mutex mutex_;
+  std::vector<std::unique_ptr<File>> files_;
+  std::vector<Version> unsynced_;
+  std::vector<Version> synced_;  // and named when they were last looked at
+  uint64_t written_ = 0;         // versions written so far, numbered from 1
+  uint64_t durable_ = 0;         // every version up to this one is durable or needs no syncing
+  // While a batch is being synced: the newest version in it.
+  bool batchOpen_ = false;
+  uint64_t batchNewest_ = 0;
+  uint64_t failedBatches_ = 0;
+  bool failing_ = false;  // so that a lasting failure is logged once
+  // Of SyncBatch, used by one batch at a time: kept for their capacity.
+  std::vector<Version> batch_;
+  std::vector<Version> unneeded_;
+  std::vector<const std::filesystem::path*> directories_;
+#ifndef KELVARRA_NO_THREADS
+  void Run();
+  // How long the thread gathers saves before syncing them, unless SyncNow waits.
+  static constexpr std::chrono::milliseconds kGather{20};
+  bool wanted_ = false;  // a batch is asked for
+  bool urgent_ = false;  // by SyncNow, which waits for it
+  bool stopping_ = false;
+  std::condition_variable wake_;
+  std::condition_variable batchDone_;
+  std::thread thread_;
+#endif
+};
+
+}  // namespace platform
