@@ -35,13 +35,11 @@ struct Zoom {
   }
 };
 
-// The scale an element's own widgets give it and everything under it: a pressed button shrinks,
-// a pulse swells.
+// The scale an element's own widgets give it and everything under it: a pressed button shrinks
+// and springs back, a pulse swells.
 float OwnScale(const SceneObject& object, double realTime) {
   float scale = 1.0f;
-  if (const Button* button = object.Get<Button>(); button && button->Pressed()) {
-    scale *= kPressedScale;
-  }
+  if (const Button* button = object.Get<Button>()) scale *= button->ScaleAt(realTime);
   if (const HudPulse* pulse = object.Get<HudPulse>(); pulse && pulse->Enabled()) {
     scale *= pulse->ScaleAt(realTime);
   }

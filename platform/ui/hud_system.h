@@ -11,7 +11,8 @@
 // (later roots, later siblings and deeper children lie on top). A press goes to the nearest shown,
 // interactable Button or shown DragArea at or above the widget hit. A press caught by anything but
 // a drag area goes to the HUD: it is marked and never reaches the board. A button clicks when the
-// touch is released over it again; a drag area raises its drag's begin and end.
+// touch is released over it again; a drag area raises its drag's begin and end. The held button
+// looks pressed while the touch stays over it (see Button).
 //
 // The system is made on first use, scene.System<HudSystem>(), which every HudRoot does when it is
 // created. Add the Input service to the engine before the scene's HUD is created.
@@ -48,7 +49,8 @@ class HudSystem : public SceneSystem {
   std::vector<HudDrawItem> DrawList() const;
 
  private:
-  void OnInputSampled(Input& input);
+  // `now` is the clock's unscaled time, which a button's spring runs on.
+  void OnInputSampled(Input& input, double now);
 
   std::vector<Ref<HudRoot>> roots_;
   Ref<Button> pressedButton_;  // the button the current touch went down on

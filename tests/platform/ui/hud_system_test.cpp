@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,6 +82,78 @@ TEST(HudSystem, AReleaseAwayFromThePressedButtonDoesNotClick) {
   hud.Release({540, 300});
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(otherClicks, 0) << "releasing over another button does not click it either";
+}
+
+// A held button shrinks; however the touch lets go of it, it springs back to its size, swinging
+// just past it once, and clicks only when released over it.
+TEST(HudSystem, AHeldButtonShrinksAndSpringsBackWhenLetGo) {
+  struct Case {
+    std::string name;
+    std::function<void(test::HudWorld&, SceneObject& button)> letGo;
+    int clicks;
+  };
+  const std::vector<Case> cases = {
+      {"released over it", [](test::HudWorld& hud, SceneObject&) { hud.Release(kCentre); }, 1},
+      {"the touch moves off it",
+       [](test::HudWorld& hud, SceneObject&) {
+         hud.Move({540, 1500});
+       },
+       0},
+      {"hidden while held",
+       [](test::HudWorld& hud, SceneObject& button) {
+         button.SetActive(false);
+         hud.Release(kCentre);
+         button.SetActive(true);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::HudWorld hud;
+    int clicks = 0;
+    SceneObject& object = hud.ElementAt("Buy", hud.root, kCentre, {300, 120});
+    Button& button = AddButton(object, clicks);
+    const Clock& clock = hud.world.engine.GetClock();
+    EXPECT_EQ(button.ScaleAt(clock.UnscaledTime()), 1.0f);
+
+    hud.Press(kCentre);
+    EXPECT_TRUE(button.Pressed());
+    EXPECT_EQ(button.ScaleAt(clock.UnscaledTime()), Button::kPressedScale);
+    hud.world.Step(30);
+    EXPECT_EQ(button.ScaleAt(clock.UnscaledTime()), Button::kPressedScale) << "for as long as held";
+
+    c.letGo(hud, object);
+    EXPECT_FALSE(button.Pressed());
+    EXPECT_EQ(clicks, c.clicks);
+    float smallest = 2.0f, largest = 0.0f;
+    for (int frame = 0; frame * kelvarra::test::TestWorld::kStep <= Button::kSpringSeconds;
+         ++frame) {
+      const float scale = button.ScaleAt(clock.UnscaledTime());
+      if (frame == 0) EXPECT_LT(scale, 1.0f) << "it does not jump back";
+      smallest = std::min(smallest, scale);
+      largest = std::max(largest, scale);
+      hud.world.Step();
+    }
+    EXPECT_GE(smallest, Button::kPressedScale);
+    EXPECT_GT(largest, 1.0f) << "it swings past its size";
+    EXPECT_LT(largest, 1.05f);
+    EXPECT_EQ(button.ScaleAt(clock.UnscaledTime()), 1.0f) << "and comes to rest";
+  }
+}
+
+TEST(HudSystem, AButtonLooksPressedAgainWhenTheTouchComesBackOverIt) {
+  test::HudWorld hud;
+  int clicks = 0;
+  Button& button = AddButton(hud.ElementAt("Buy", hud.root, kCentre, {300, 120}), clicks);
+  const Clock& clock = hud.world.engine.GetClock();
+  hud.Press(kCentre);
+  hud.Move({540, 1500});
+  EXPECT_FALSE(button.Pressed());
+  hud.Move(kCentre + Vec2(100, 0));
+  EXPECT_TRUE(button.Pressed());
+  EXPECT_EQ(button.ScaleAt(clock.UnscaledTime()), Button::kPressedScale);
+  hud.Release(kCentre + Vec2(100, 0));
+  EXPECT_EQ(clicks, 1) << "the press still clicks on release over the button";
 }
 
 TEST(HudSystem, WhichTouchesReachTheBoard) {
