@@ -81,16 +81,22 @@ std::vector<HudRoot*> HudSystem::Roots() const {
 }
 
 HudWidget* HudSystem::HitTest(Vec2 screenPixels) const {
+  // A surface that lets touches reach the board lies under every widget that keeps them, in any
+  // root: a drag surface under the level HUD's buttons must not cover another root's buttons.
+  HudWidget* passing = nullptr;
   const std::vector<HudRoot*> roots = Roots();
   for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
     const Vec2 point = (*root)->Screen().FromPixels(screenPixels);
     const std::vector<HudElement> elements = LayOutHud(**root);
     for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
       if (!element->hudRect.Contains(point)) continue;
-      if (HudWidget* widget = CatchingWidget(*element->object)) return widget;
+      HudWidget* widget = CatchingWidget(*element->object);
+      if (!widget) continue;
+      if (!widget->LetsTouchReachBoard()) return widget;
+      if (!passing) passing = widget;
     }
   }
-  return nullptr;
+  return passing;
 }
 
 std::vector<HudDrawItem> HudSystem::DrawList() const {

@@ -402,6 +402,28 @@ TEST(HudSystem, ADragAreaHiddenMidDragStillEndsIt) {
   EXPECT_EQ(recorder.events.size(), 2u) << "a drag that begins once the area is hidden is not its";
 }
 
+// The level HUD's full-screen drag surface lies in a root over the skills HUD's: the skills
+// button still takes its taps, and the surface serves the board everywhere else.
+TEST(HudSystem, ADragSurfaceInAHigherRootLiesUnderAnotherRootsButtons) {
+  test::HudWorld hud;
+  SceneObject& level = hud.MakeRoot("Level", 1);
+  DragArea& surface =
+      hud.Element("DragSurface", level, {0, 0}, {0, 0}, {0, 0}, {1080, 1920}).Add<DragArea>();
+  DragRecorder recorder(surface);
+  int skills = 0;
+  AddButton(hud.ElementAt("SkillsButton", hud.root, {155, 224}, {250, 96}), skills);
+  BoardProbe& board = hud.world.Create("Board").Add<BoardProbe>();
+
+  hud.Tap({155, 224});
+  EXPECT_EQ(skills, 1);
+  EXPECT_EQ(board.hudTouches, 1);
+  hud.Press(kCentre);
+  hud.Move(kCentre + Vec2(0, 200));
+  hud.Release(kCentre + Vec2(0, 200));
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "end"}));
+  EXPECT_EQ(board.boardTouches, 1);
+}
+
 TEST(HudSystem, HitsFollowTheWindowsScale) {
   test::HudWorld hud;
   hud.input.SetScreenSize({1920, 1080});
