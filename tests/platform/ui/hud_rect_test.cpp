@@ -31,14 +31,17 @@ TEST(HudRect, CornerAnchoredElementsStayInTheirCornersAsTheWindowChanges) {
     Rect topRight;    // screen pixels
     Rect bottomLeft;  // screen pixels
   };
-  // Scale = min(w / 1080, h / 1920): 1, 0.5, 0.5625 and 1.
+  // Scale = min(w / 1080, h / 1920) in portrait, min(w / 1920, h / 1080) in landscape: 1, 0.5,
+  // 1, 0.5, 0.375 and 1.
   const std::vector<Case> cases = {
       {"reference portrait", {1080, 1920}, {{860, 30}, {200, 100}}, {{40, 1770}, {100, 100}}},
       {"half-size portrait", {540, 960}, {{430, 15}, {100, 50}}, {{20, 885}, {50, 50}}},
-      {"landscape",
-       {1920, 1080},
-       {{1796.25f, 16.875f}, {112.5f, 56.25f}},
-       {{22.5f, 995.625f}, {56.25f, 56.25f}}},
+      {"reference landscape", {1920, 1080}, {{1700, 30}, {200, 100}}, {{40, 930}, {100, 100}}},
+      {"half-size landscape", {960, 540}, {{850, 15}, {100, 50}}, {{20, 465}, {50, 50}}},
+      {"wider than the landscape reference",
+       {1280, 405},
+       {{1197.5f, 11.25f}, {75, 37.5f}},
+       {{15, 348.75f}, {37.5f, 37.5f}}},
       {"taller than the reference",
        {1080, 2400},
        {{860, 30}, {200, 100}},
@@ -80,10 +83,13 @@ TEST(HudRect, TheRootIsTheWholeWindowWhateverItsOwnRect) {
   test::HudWorld hud;
   HudRect& ignored = hud.root.Add<HudRect>();
   ignored.size = {10, 10};
-  hud.input.SetScreenSize({1920, 1080});
+  hud.input.SetScreenSize({1280, 720});
   const Rect root = HudSpaceRectOf(hud.root);
-  ExpectRectNear(root, {{0, 0}, {1920 / 0.5625f, 1920}});
-  ExpectRectNear(hud.root.Get<HudRoot>()->Screen().ToPixels(root), {{0, 0}, {1920, 1080}});
+  ExpectRectNear(root, {{0, 0}, {1920, 1080}});
+  ExpectRectNear(hud.root.Get<HudRoot>()->Screen().ToPixels(root), {{0, 0}, {1280, 720}});
+  // A window wider than the landscape reference area gets a wide root.
+  hud.input.SetScreenSize({1280, 405});
+  ExpectRectNear(HudSpaceRectOf(hud.root), {{0, 0}, {1280 / 0.375f, 1080}});
 }
 
 TEST(HudRect, HudPositionRoundTripsThroughAnyParentChain) {

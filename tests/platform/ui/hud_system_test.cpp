@@ -426,17 +426,17 @@ TEST(HudSystem, ADragSurfaceInAHigherRootLiesUnderAnotherRootsButtons) {
 
 TEST(HudSystem, HitsFollowTheWindowsScale) {
   test::HudWorld hud;
-  hud.input.SetScreenSize({1920, 1080});
+  hud.input.SetScreenSize({1280, 720});
   int clicks = 0;
-  // 200 x 100 HUD units in the top-right corner: 112.5 x 56.25 pixels at the window's corner.
+  // 200 x 100 HUD units in the top-right corner: 133.3 x 66.7 pixels at the window's corner.
   AddButton(hud.Element("Pause", hud.root, {1, 1}, {1, 1}, {0, 0}, {200, 100}), clicks);
 
-  hud.Tap({1000, 20});
-  EXPECT_EQ(clicks, 0) << "where the reference area's corner would be";
-  hud.Tap({1810, 50});
+  hud.Tap({660, 20});
+  EXPECT_EQ(clicks, 0) << "where the portrait reference area's corner would be";
+  hud.Tap({1200, 40});
   EXPECT_EQ(clicks, 1);
-  hud.Tap({1850, 60});
-  EXPECT_EQ(clicks, 1) << "just outside its 56.25-pixel height";
+  hud.Tap({1200, 70});
+  EXPECT_EQ(clicks, 1) << "just outside its 66.7-pixel height";
 }
 
 TEST(HudSystem, AReloadedSceneTakesTouchesWithItsOwnHud) {
