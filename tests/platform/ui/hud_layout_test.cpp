@@ -37,14 +37,6 @@ TEST(HudLayout, ListsShownObjectsInDrawOrderWithTheirRectangles) {
   EXPECT_EQ(elements[3].hudRect, (Rect{{100, 100}, {20, 20}}));
 }
 
-void ExpectRectNear(const Rect& actual, const Rect& expected) {
-  SCOPED_TRACE(testing::Message() << "actual " << actual << ", expected " << expected);
-  EXPECT_NEAR(actual.min.x, expected.min.x, 1e-2f);
-  EXPECT_NEAR(actual.min.y, expected.min.y, 1e-2f);
-  EXPECT_NEAR(actual.size.x, expected.size.x, 1e-2f);
-  EXPECT_NEAR(actual.size.y, expected.size.y, 1e-2f);
-}
-
 TEST(HudLayout, AnElementThatFillsItsParentCoversItWhateverItsSize) {
   test::HudWorld hud;
   SceneObject& backdrop = hud.Element("Backdrop", hud.root, {0, 0}, {0, 0}, {70, 80}, {10, 10});
@@ -124,7 +116,7 @@ TEST(HudLayout, AnElementThatFitsInItsParentShrinksAboutItsAnchorToStayWithin) {
     rect.fitInParent = c.fit;
     rect.fitMarginMin = c.marginMin;
     rect.fitMarginMax = c.marginMax;
-    ExpectRectNear(rect.HudSpaceRect(), c.placed);
+    test::ExpectRectNear(rect.HudSpaceRect(), c.placed);
   }
 }
 
@@ -143,7 +135,7 @@ TEST(HudLayout, AShrunkCardsContentIsDrawnAndTouchedWhereItShows) {
   label.text = "CLOSE";
   label.fontSize = 60;
 
-  ExpectRectNear(close.Get<HudRect>()->HudSpaceRect(), {{860, 20}, {200, 100}});
+  test::ExpectRectNear(close.Get<HudRect>()->HudSpaceRect(), {{860, 20}, {200, 100}});
   const std::vector<HudDrawItem> items = hud.world.Scene().System<HudSystem>().DrawList();
   ASSERT_EQ(items.size(), 1u);
   EXPECT_NEAR(items[0].fontSizePixels, 60 * 0.5f * 720 / 1080.0f, 1e-3f);

@@ -11,14 +11,6 @@
 namespace platform {
 namespace {
 
-void ExpectRectNear(const Rect& actual, const Rect& expected) {
-  SCOPED_TRACE(testing::Message() << "actual " << actual << ", expected " << expected);
-  EXPECT_NEAR(actual.min.x, expected.min.x, 1e-3f);
-  EXPECT_NEAR(actual.min.y, expected.min.y, 1e-3f);
-  EXPECT_NEAR(actual.size.x, expected.size.x, 1e-3f);
-  EXPECT_NEAR(actual.size.y, expected.size.y, 1e-3f);
-}
-
 void ExpectPointNear(Vec2 actual, Vec2 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3f) << "x";
   EXPECT_NEAR(actual.y, expected.y, 1e-3f) << "y";
@@ -55,8 +47,8 @@ TEST(HudRect, CornerAnchoredElementsStayInTheirCornersAsTheWindowChanges) {
     HudRect& bottomLeft =
         *hud.Element("Pause", hud.root, {0, 0}, {0, 0}, {40, 50}, {100, 100}).Get<HudRect>();
     hud.input.SetScreenSize(c.pixels);
-    ExpectRectNear(topRight.ScreenRect(), c.topRight);
-    ExpectRectNear(bottomLeft.ScreenRect(), c.bottomLeft);
+    test::ExpectRectNear(topRight.ScreenRect(), c.topRight);
+    test::ExpectRectNear(bottomLeft.ScreenRect(), c.bottomLeft);
   }
 }
 
@@ -85,11 +77,11 @@ TEST(HudRect, TheRootIsTheWholeWindowWhateverItsOwnRect) {
   ignored.size = {10, 10};
   hud.input.SetScreenSize({1280, 720});
   const Rect root = HudSpaceRectOf(hud.root);
-  ExpectRectNear(root, {{0, 0}, {1920, 1080}});
-  ExpectRectNear(hud.root.Get<HudRoot>()->Screen().ToPixels(root), {{0, 0}, {1280, 720}});
+  test::ExpectRectNear(root, {{0, 0}, {1920, 1080}});
+  test::ExpectRectNear(hud.root.Get<HudRoot>()->Screen().ToPixels(root), {{0, 0}, {1280, 720}});
   // A window wider than the landscape reference area gets a wide root.
   hud.input.SetScreenSize({1280, 405});
-  ExpectRectNear(HudSpaceRectOf(hud.root), {{0, 0}, {1280 / 0.375f, 1080}});
+  test::ExpectRectNear(HudSpaceRectOf(hud.root), {{0, 0}, {1280 / 0.375f, 1080}});
 }
 
 TEST(HudRect, HudPositionRoundTripsThroughAnyParentChain) {
@@ -140,7 +132,7 @@ TEST(HudScreen, MapsHudSpaceOntoPixelsWithTheYAxisFlipped) {
   for (const Vec2 point : {Vec2(0, 0), Vec2(17.5f, 903), Vec2(-40, 2100)}) {
     ExpectPointNear(screen.FromPixels(screen.ToPixels(point)), point);
   }
-  ExpectRectNear(screen.ToPixels(Rect{{100, 200}, {300, 400}}), {{50, 660}, {150, 200}});
+  test::ExpectRectNear(screen.ToPixels(Rect{{100, 200}, {300, 400}}), {{50, 660}, {150, 200}});
 }
 
 }  // namespace
