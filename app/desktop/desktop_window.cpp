@@ -4,8 +4,15 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -18,6 +25,26 @@ namespace {
 [[maybe_unused]] bool EnvironmentSet(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
+}
+
+// The cores this process may run on.
+int UsableCores() {
+#if defined(__linux__)
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof(cores), &cores) == 0) return std::max(CPU_COUNT(&cores), 1);
+#endif
+  return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+// Mesa's software rasteriser starts one thread a core. With few cores the window's own thread
+// then leaves them idle while it prepares the next draws, and two more threads keep them busy
+// (on two cores a busy frame takes two thirds of the time); with many, eight share the tiles of
+// a phone-sized window with less overhead than one a core. A value set by the user stays.
+void ChooseSoftwareRasteriserThreads() {
+  constexpr const char* kThreads = "LP_NUM_THREADS";
+  if (EnvironmentSet(kThreads)) return;
+  const std::string threads = std::to_string(std::min(UsableCores() + 2, 8));
+  setenv(kThreads, threads.c_str(), 0);
 }
 
 }  // namespace
@@ -39,6 +66,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config) {
                          SDL_GetError());
     return nullptr;
   }
+  ChooseSoftwareRasteriserThreads();
   std::unique_ptr<DesktopWindow> window(new DesktopWindow());
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if (driver == "offscreen") platform::log::Info("desktop: no display; rendering offscreen");

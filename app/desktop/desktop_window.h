@@ -26,8 +26,8 @@ class DesktopWindow {
   static bool DisplayAvailable();
   // Starts SDL's video and opens the window with a current GL context and vsync where the driver
   // has it. Without DISPLAY (and without SDL_VIDEODRIVER set) it renders with SDL's offscreen
-  // driver. On failure it logs one message (no display, no window, no GL context) and returns
-  // nullptr.
+  // driver. It picks the software rasteriser's thread count first, unless the user has. On
+  // failure it logs one message (no display, no window, no GL context) and returns nullptr.
   static std::unique_ptr<DesktopWindow> Open(const WindowConfig& config);
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;

@@ -115,7 +115,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
     if (!program) return nullptr;
   }
   renderer->shadowProgram_ =
-      GlProgram::Build("shadow", ShadowVertexShader(), ShadowFragmentShader(), error);
+      GlProgram::Build("shadow", ShadowVertexShader().c_str(), ShadowFragmentShader(), error);
   if (!renderer->shadowProgram_) return nullptr;
   renderer->skyProgram_ = GlProgram::Build("sky", SkyVertexShader(), SkyFragmentShader(), error);
   if (!renderer->skyProgram_) return nullptr;

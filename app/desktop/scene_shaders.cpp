@@ -4,14 +4,18 @@ namespace app::desktop {
 
 namespace {
 
-// The mesh stages share their inputs; SHADOWS (defined in both or neither) adds the lookup.
-constexpr const char* kMeshVertex = R"(
+// The vertex's position and the instance's model matrix, which both passes read.
+constexpr const char* kPositionAndModel = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
+)";
+
+// The mesh stages share their inputs; SHADOWS (defined in both or neither) adds the lookup.
+constexpr const char* kMeshVertex = R"(
+layout(location = 1) in vec3 aNormal;
 layout(location = 6) in vec3 aNormalMatrix0;
 layout(location = 7) in vec3 aNormalMatrix1;
 layout(location = 8) in vec3 aNormalMatrix2;
@@ -74,12 +78,7 @@ void main() {
 }
 )";
 
-constexpr const char* kShadowVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
+constexpr const char* kShadowVertex = R"(
 uniform mat4 uLightViewProjection;
 void main() {
   gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) *
@@ -123,13 +122,14 @@ void main() {
 }  // namespace
 
 std::string MeshVertexShader(bool shadows) {
-  return std::string("#version 300 es\n") + (shadows ? "#define SHADOWS 1\n" : "") + kMeshVertex;
+  return std::string("#version 300 es\n") + (shadows ? "#define SHADOWS 1\n" : "") +
+         kPositionAndModel + kMeshVertex;
 }
 std::string MeshFragmentShader(bool shadows) {
   return std::string("#version 300 es\n") + (shadows ? "#define SHADOWS 1\n" : "") + kMeshFragment;
 }
-const char* ShadowVertexShader() {
-  return kShadowVertex;
+std::string ShadowVertexShader() {
+  return std::string("#version 300 es\n") + kPositionAndModel + kShadowVertex;
 }
 const char* ShadowFragmentShader() {
   return kShadowFragment;

@@ -26,7 +26,7 @@ inline constexpr GLuint kFlashAttribute = 10;
 std::string MeshVertexShader(bool shadows);
 std::string MeshFragmentShader(bool shadows);
 // The casters' cover, seen from the light.
-const char* ShadowVertexShader();
+std::string ShadowVertexShader();
 const char* ShadowFragmentShader();
 // A triangle over the whole screen at the far plane, coloured by the sky's gradient.
 const char* SkyVertexShader();

@@ -37,18 +37,31 @@ double ProcessCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// A 540 × 960 window and its renderer; both none (the benchmark skipped with the reason) when
+// either cannot be made.
+struct Screen {
+  std::unique_ptr<app::desktop::DesktopWindow> window;
+  std::unique_ptr<app::desktop::DesktopRenderer> renderer;
+
+  static Screen Open(benchmark::State& state) {
+    Screen screen;
+    screen.window = app::desktop::DesktopWindow::Open({"desktop_bench", 540, 960});
+    if (!screen.window) {
+      state.SkipWithError("no window or GL context");
+      return screen;
+    }
+    std::string error;
+    screen.renderer = app::desktop::DesktopRenderer::Create(error);
+    if (!screen.renderer) state.SkipWithError(error.c_str());
+    return screen;
+  }
+};
+
 void RenderFrames(benchmark::State& state, bool withHud, bool withScene) {
-  auto window = app::desktop::DesktopWindow::Open({"desktop_bench", 540, 960});
-  if (!window) {
-    state.SkipWithError("no window or GL context");
-    return;
-  }
-  std::string error;
-  auto renderer = app::desktop::DesktopRenderer::Create(error);
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  Screen screen = Screen::Open(state);
+  if (!screen.renderer) return;
+  auto& window = screen.window;
+  auto& renderer = screen.renderer;
   platform::Engine engine;
   engine.AddService<platform::Input>();
   kelvarra::bench::DemoAssets assets;
@@ -97,17 +110,10 @@ void DrawFrame(platform::Engine& engine, app::desktop::DesktopWindow& window,
 // wave at once. The second Arg turns the edge smoothing on (1) or off (0), as the window's
 // QualityGovernor does when frames run late.
 void BM_ShippedWave(benchmark::State& state) {
-  auto window = app::desktop::DesktopWindow::Open({"desktop_bench", 540, 960});
-  if (!window) {
-    state.SkipWithError("no window or GL context");
-    return;
-  }
-  std::string error;
-  auto renderer = app::desktop::DesktopRenderer::Create(error);
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  Screen screen = Screen::Open(state);
+  if (!screen.renderer) return;
+  auto& window = screen.window;
+  auto& renderer = screen.renderer;
   const platform::Vec2 drawable = window->DrawableSize();
   renderer->SetSmoothEdges(state.range(1) != 0);
   kelvarra::bench::ShippedBoard board({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 3}, drawable);

@@ -43,4 +43,12 @@ class Clock {
   uint64_t frameCount_ = 0;
 };
 
+// The share of a span of `seconds` begun at `start` that is still to run at `now`: 1 at its
+// start, falling evenly to 0 at its end; 0 before and after it, and for a span of no length.
+inline float ShareLeft(double start, double now, float seconds) {
+  const double elapsed = now - start;
+  if (!(elapsed >= 0.0) || !(seconds > 0.0f) || elapsed >= seconds) return 0.0f;
+  return 1.0f - static_cast<float>(elapsed / seconds);
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/render/flash.h"
 
 #include "platform/content/type_registrar.h"
+#include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
@@ -11,9 +12,7 @@ void Flash::Trigger() {
 }
 
 float Flash::Amount(double time) const {
-  const double elapsed = time - triggeredAt_;
-  if (!(elapsed >= 0.0) || !(seconds > 0.0f) || elapsed >= seconds) return 0.0f;
-  return 1.0f - static_cast<float>(elapsed / seconds);
+  return ShareLeft(triggeredAt_, time, seconds);
 }
 
 const Flash* Flash::Over(const SceneObject& object) {

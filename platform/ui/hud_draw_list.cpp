@@ -22,26 +22,11 @@ const Button* OwningButton(const SceneObject& object, const SceneObject& rootObj
   return nullptr;
 }
 
-// A scale about a point of the screen: p becomes offset + scale × p.
-struct Zoom {
-  float scale = 1.0f;
-  Vec2 offset{0.0f};
-
-  Vec2 Apply(Vec2 point) const { return offset + point * scale; }
-  Rect Apply(const Rect& rect) const { return {Apply(rect.min), rect.size * scale}; }
-  // A scale of `by` about `centre` first, then this zoom.
-  Zoom After(float by, Vec2 centre) const {
-    return {scale * by, offset + centre * (scale * (1.0f - by))};
-  }
-};
-
-// The scale an element's own widgets give it and everything under it: a pressed button shrinks,
-// a pulse swells.
+// The scale an element's own widgets give it and everything under it: a pressed button shrinks
+// and springs back, a pulse swells.
 float OwnScale(const SceneObject& object, double realTime) {
   float scale = 1.0f;
-  if (const Button* button = object.Get<Button>(); button && button->Pressed()) {
-    scale *= kPressedScale;
-  }
+  if (const Button* button = object.Get<Button>()) scale *= button->ScaleAt(realTime);
   if (const HudPulse* pulse = object.Get<HudPulse>(); pulse && pulse->Enabled()) {
     scale *= pulse->ScaleAt(realTime);
   }
@@ -54,11 +39,12 @@ std::vector<HudDrawItem> BuildHudDrawList(const HudRoot& root) {
   std::vector<HudDrawItem> items;
   const HudScreen screen = root.Screen();
   const double realTime = root.GetEngine().GetClock().UnscaledTime();
-  std::unordered_map<const SceneObject*, Zoom> zooms;
+  std::unordered_map<const SceneObject*, HudZoom> zooms;
   for (const HudElement& element : LayOutHud(root)) {
     const SceneObject& object = *element.object;
     const Rect laidOut = screen.ToPixels(element.hudRect);
-    Zoom zoom;
+    // The press and pulse zoom, in screen pixels, over the layout's own fitting.
+    HudZoom zoom;
     if (const auto parent = zooms.find(object.Parent()); parent != zooms.end()) {
       zoom = parent->second;
     }
@@ -75,9 +61,9 @@ std::vector<HudDrawItem> BuildHudDrawList(const HudRoot& root) {
       HudDrawItem item;
       item.screenRect = screenRect;
       item.pressed = button && button->Pressed();
-      if (!widget->Draw(item, screen.pixelsPerUnit * zoom.scale)) continue;
+      const float units = screen.pixelsPerUnit * element.scale * zoom.scale;
+      if (!widget->Draw(item, units)) continue;
       if (item.kind == HudDrawKind::kImage && item.sprite && item.sprite->dropShadow) {
-        const float units = screen.pixelsPerUnit * zoom.scale;
         HudDrawItem shadow = item;
         shadow.kind = HudDrawKind::kShadow;
         shadow.color = ColorRgba(0.0f, 0.0f, 0.0f, kDropShadowOpacity * item.color.a);

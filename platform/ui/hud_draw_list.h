@@ -1,6 +1,6 @@
 #pragma once
 // The HUD as the renderer draws it: data only, built fresh each time from the widgets. A button
-// held down draws, with everything under it, kPressedScale times its size about its centre; a
+// draws, with everything under it, at its press scale about its centre (see Button::ScaleAt); a
 // HudPulse swells its element the same way. A picture whose sprite has a drop shadow is preceded
 // by its shadow.
 
@@ -12,7 +12,6 @@ namespace platform {
 
 class HudRoot;
 
-inline constexpr float kPressedScale = 0.92f;
 // The drop shadow: how far below its picture it lies and how wide its edge fades, HUD units, and
 // its darkness at the picture's full opacity.
 inline constexpr float kDropShadowOffsetUnits = 10.0f;

@@ -1,20 +1,39 @@
 #include "platform/ui/hud_layout.h"
 
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/hud_rect.h"
 #include "platform/ui/hud_root.h"
 
 namespace platform {
 
+HudPlacement PlaceHudChild(const SceneObject& child, const HudPlacement& parent) {
+  const HudRect* rect = child.Get<HudRect>();
+  if (!rect) return parent;
+  HudPlacement placed{rect->RectIn(parent.rect), parent.zoom};
+  if (rect->fitInParent) {
+    const float scale = rect->FitScaleIn(parent.rect);
+    if (scale < 1.0f) placed.zoom = parent.zoom.After(scale, rect->AnchorPointIn(parent.rect));
+  }
+  return placed;
+}
+
+HudPlacement HudPlacementOf(const SceneObject& object) {
+  const HudPlacement root{CurrentHudScreen(object.GetScene().GetEngine()).RootRect(), {}};
+  if (object.Get<HudRoot>()) return root;
+  const SceneObject* parent = object.Parent();
+  return PlaceHudChild(object, parent ? HudPlacementOf(*parent) : root);
+}
+
 namespace {
 
-void LayOutChildren(SceneObject& parent, const Rect& parentRect, std::vector<HudElement>& out) {
+void LayOutChildren(SceneObject& parent, const HudPlacement& placement,
+                    std::vector<HudElement>& out) {
   for (SceneObject* child : parent.Children()) {
     if (!child->ActiveSelf()) continue;
-    const HudRect* rect = child->Get<HudRect>();
-    const Rect childRect = rect ? rect->RectIn(parentRect) : parentRect;
-    out.push_back({child, childRect});
-    LayOutChildren(*child, childRect, out);
+    const HudPlacement placed = PlaceHudChild(*child, placement);
+    out.push_back({child, placed.Placed(), placed.zoom.scale});
+    LayOutChildren(*child, placed, out);
   }
 }
 
@@ -24,9 +43,9 @@ std::vector<HudElement> LayOutHud(const HudRoot& root) {
   std::vector<HudElement> elements;
   SceneObject& object = root.Object();
   if (!object.ActiveInHierarchy() || object.Destroying()) return elements;
-  const Rect rootRect = root.Screen().RootRect();
-  elements.push_back({&object, rootRect});
-  LayOutChildren(object, rootRect, elements);
+  const HudPlacement placement{root.Screen().RootRect(), {}};
+  elements.push_back({&object, placement.rect});
+  LayOutChildren(object, placement, elements);
   return elements;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/hud_pulse.h"
 
 #include "platform/content/type_registrar.h"
+#include "platform/core/clock.h"
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -10,10 +11,8 @@ void HudPulse::Trigger() {
 }
 
 float HudPulse::ScaleAt(double time) const {
-  const double elapsed = time - triggeredAt_;
-  if (!(elapsed >= 0.0) || !(seconds > 0.0f) || elapsed >= seconds) return 1.0f;
   // Out quickly, back smoothly.
-  const float rest = 1.0f - static_cast<float>(elapsed / seconds);
+  const float rest = ShareLeft(triggeredAt_, time, seconds);
   return 1.0f + (scale - 1.0f) * rest * rest;
 }
 

@@ -6,9 +6,14 @@
 
 namespace platform {
 
+Vec2 HudScreen::ReferenceSizeFor(Vec2 screenPixels) {
+  return screenPixels.x > screenPixels.y ? Vec2(kReferenceSize.y, kReferenceSize.x)
+                                         : kReferenceSize;
+}
+
 HudScreen HudScreen::ForPixels(Vec2 screenPixels) {
-  const float scale =
-      std::min(screenPixels.x / kReferenceSize.x, screenPixels.y / kReferenceSize.y);
+  const Vec2 reference = ReferenceSizeFor(screenPixels);
+  const float scale = std::min(screenPixels.x / reference.x, screenPixels.y / reference.y);
   return {screenPixels, scale};
 }
 

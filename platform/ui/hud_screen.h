@@ -1,11 +1,13 @@
 #pragma once
 // HudScreen: how HUD space maps onto the window's pixels.
 //
-// The HUD is designed for a 1080 x 1920 reference area. It scales uniformly by
-// min(screenWidth / 1080, screenHeight / 1920), so the whole reference area always fits, and the
-// root rectangle is the whole window: screen / scale HUD units, at least 1080 x 1920 and longer on
-// the axis the window has room to spare on (a landscape window gets a wide root). Elements anchored
-// to an edge or corner of the root therefore stay at that edge or corner of the window.
+// The HUD is designed for a 1080 x 1920 portrait reference area; a landscape window (wider than
+// tall) takes the same area turned on its side, 1920 x 1080. The HUD scales uniformly so the whole
+// area of the window's orientation fits: min(width / 1080, height / 1920) in portrait,
+// min(width / 1920, height / 1080) in landscape. The root rectangle is the whole window: screen /
+// scale HUD units, at least the area and longer on the axis the window has room to spare on.
+// Elements anchored to an edge or corner of the root therefore stay at that edge or corner of the
+// window; an element taller than a landscape root can shrink to fit in it (HudRect::fitInParent).
 //
 // HUD space: origin at the root's bottom-left corner, x right, y up, in HUD units. Screen space:
 // pixels, origin at the window's top-left corner, y down.
@@ -19,6 +21,9 @@ class Engine;
 
 struct HudScreen {
   static constexpr Vec2 kReferenceSize{1080.0f, 1920.0f};
+
+  // The reference area in the orientation of a window of `screenPixels`.
+  static Vec2 ReferenceSizeFor(Vec2 screenPixels);
 
   Vec2 pixels = kReferenceSize;
   float pixelsPerUnit = 1.0f;

@@ -1,5 +1,6 @@
 #include "platform/ui/hud_system.h"
 
+#include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -55,7 +56,9 @@ HudSystem::HudSystem(Scene& scene) {
               scene.Name());
     return;
   }
-  sampled_ = input->OnSampled.Subscribe([this, input] { OnInputSampled(*input); });
+  const Clock& clock = scene.GetEngine().GetClock();
+  sampled_ = input->OnSampled.Subscribe(
+      [this, input, &clock] { OnInputSampled(*input, clock.UnscaledTime()); });
 }
 
 void HudSystem::Add(HudRoot& root) {
@@ -78,16 +81,22 @@ std::vector<HudRoot*> HudSystem::Roots() const {
 }
 
 HudWidget* HudSystem::HitTest(Vec2 screenPixels) const {
+  // A surface that lets touches reach the board lies under every widget that keeps them, in any
+  // root: a drag surface under the level HUD's buttons must not cover another root's buttons.
+  HudWidget* passing = nullptr;
   const std::vector<HudRoot*> roots = Roots();
   for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
     const Vec2 point = (*root)->Screen().FromPixels(screenPixels);
     const std::vector<HudElement> elements = LayOutHud(**root);
     for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
       if (!element->hudRect.Contains(point)) continue;
-      if (HudWidget* widget = CatchingWidget(*element->object)) return widget;
+      HudWidget* widget = CatchingWidget(*element->object);
+      if (!widget) continue;
+      if (!widget->LetsTouchReachBoard()) return widget;
+      if (!passing) passing = widget;
     }
   }
-  return nullptr;
+  return passing;
 }
 
 std::vector<HudDrawItem> HudSystem::DrawList() const {
@@ -99,13 +108,13 @@ std::vector<HudDrawItem> HudSystem::DrawList() const {
   return items;
 }
 
-void HudSystem::OnInputSampled(Input& input) {
+void HudSystem::OnInputSampled(Input& input, double now) {
   // Signals run last, once this frame's HUD state is settled: a handler may show, hide or destroy
   // widgets, and the system touches none of its own state after it.
   std::vector<std::pair<Ref<Behaviour>, const SignalList*>> raised;
 
   if (input.TouchDownThisFrame()) {
-    if (Button* previous = pressedButton_.Get()) previous->pressed_ = false;
+    if (Button* previous = pressedButton_.Get()) previous->SetPressed(false, now);
     const HudWidget* hit = HitTest(input.PressPosition());
     if (hit && !hit->LetsTouchReachBoard()) input.MarkTouchOverHud();
     const PressTarget target = hit ? PressTargetOf(*hit) : PressTarget{};
@@ -127,7 +136,7 @@ void HudSystem::OnInputSampled(Input& input) {
   if (Button* button = pressedButton_.Get()) {
     const HudWidget* over = HitTest(input.TouchPosition());
     const bool overButton = over && PressTargetOf(*over).button == button;
-    button->pressed_ = input.TouchHeld() && overButton;
+    button->SetPressed(input.TouchHeld() && overButton, now);
     if (input.TouchUpThisFrame() && overButton) raised.emplace_back(button, &button->onClick);
   }
 

@@ -1,4 +1,3 @@
-#include "app/runtime/game_app.h"
 #include "game/board/platform.h"
 #include "game/board/save_system.h"
 #include "game/board/tower.h"

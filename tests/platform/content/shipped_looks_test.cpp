@@ -2,7 +2,6 @@
 // that grow with the level and light a flash at every muzzle they fire from, and enemies whose
 // hits and kills the player sees.
 
-#include "app/runtime/game_app.h"
 #include "game/board/tower.h"
 #include "game/enemies/enemy.h"
 #include "game/presentation/hit_feedback.h"

@@ -154,7 +154,7 @@ TEST(HudDrawList, AHeldButtonDrawsItsPicturesPressed) {
 }
 
 // Held down, a button and everything under it shrink about the button's centre; let go, they
-// are back at their laid-out rectangles.
+// spring back to their laid-out rectangles.
 TEST(HudDrawList, AHeldButtonShrinksWithItsContentAboutItsCentre) {
   test::HudWorld hud;
   SceneObject& buy = hud.ElementAt("Buy", hud.root, {540, 1700}, {300, 120});
@@ -174,15 +174,17 @@ TEST(HudDrawList, AHeldButtonShrinksWithItsContentAboutItsCentre) {
   ASSERT_EQ(held.size(), 2u);
   for (size_t i = 0; i < at.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_NEAR(held[i].size.x, at[i].size.x * kPressedScale, 1e-3f);
-    EXPECT_NEAR(held[i].size.y, at[i].size.y * kPressedScale, 1e-3f);
+    EXPECT_NEAR(held[i].size.x, at[i].size.x * Button::kPressedScale, 1e-3f);
+    EXPECT_NEAR(held[i].size.y, at[i].size.y * Button::kPressedScale, 1e-3f);
   }
   EXPECT_NEAR(held[0].Center().x, at[0].Center().x, 1e-3f) << "the button keeps its centre";
   EXPECT_NEAR(held[0].Center().y, at[0].Center().y, 1e-3f);
   const Vec2 fromCentre = at[1].min - at[0].Center();
-  EXPECT_NEAR(held[1].min.x, at[0].Center().x + fromCentre.x * kPressedScale, 1e-3f)
+  EXPECT_NEAR(held[1].min.x, at[0].Center().x + fromCentre.x * Button::kPressedScale, 1e-3f)
       << "the price moves towards the button's centre";
   hud.Release({540, 1700});
+  EXPECT_LT(rects()[0].size.x, at[0].size.x) << "just let go, it is still springing back";
+  hud.world.Step(static_cast<int>(Button::kSpringSeconds * 60.0f) + 1);
   EXPECT_EQ(rects(), at);
 }
 

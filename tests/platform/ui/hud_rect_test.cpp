@@ -11,14 +11,6 @@
 namespace platform {
 namespace {
 
-void ExpectRectNear(const Rect& actual, const Rect& expected) {
-  SCOPED_TRACE(testing::Message() << "actual " << actual << ", expected " << expected);
-  EXPECT_NEAR(actual.min.x, expected.min.x, 1e-3f);
-  EXPECT_NEAR(actual.min.y, expected.min.y, 1e-3f);
-  EXPECT_NEAR(actual.size.x, expected.size.x, 1e-3f);
-  EXPECT_NEAR(actual.size.y, expected.size.y, 1e-3f);
-}
-
 void ExpectPointNear(Vec2 actual, Vec2 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3f) << "x";
   EXPECT_NEAR(actual.y, expected.y, 1e-3f) << "y";
@@ -31,14 +23,17 @@ TEST(HudRect, CornerAnchoredElementsStayInTheirCornersAsTheWindowChanges) {
     Rect topRight;    // screen pixels
     Rect bottomLeft;  // screen pixels
   };
-  // Scale = min(w / 1080, h / 1920): 1, 0.5, 0.5625 and 1.
+  // Scale = min(w / 1080, h / 1920) in portrait, min(w / 1920, h / 1080) in landscape: 1, 0.5,
+  // 1, 0.5, 0.375 and 1.
   const std::vector<Case> cases = {
       {"reference portrait", {1080, 1920}, {{860, 30}, {200, 100}}, {{40, 1770}, {100, 100}}},
       {"half-size portrait", {540, 960}, {{430, 15}, {100, 50}}, {{20, 885}, {50, 50}}},
-      {"landscape",
-       {1920, 1080},
-       {{1796.25f, 16.875f}, {112.5f, 56.25f}},
-       {{22.5f, 995.625f}, {56.25f, 56.25f}}},
+      {"reference landscape", {1920, 1080}, {{1700, 30}, {200, 100}}, {{40, 930}, {100, 100}}},
+      {"half-size landscape", {960, 540}, {{850, 15}, {100, 50}}, {{20, 465}, {50, 50}}},
+      {"wider than the landscape reference",
+       {1280, 405},
+       {{1197.5f, 11.25f}, {75, 37.5f}},
+       {{15, 348.75f}, {37.5f, 37.5f}}},
       {"taller than the reference",
        {1080, 2400},
        {{860, 30}, {200, 100}},
@@ -52,8 +47,8 @@ TEST(HudRect, CornerAnchoredElementsStayInTheirCornersAsTheWindowChanges) {
     HudRect& bottomLeft =
         *hud.Element("Pause", hud.root, {0, 0}, {0, 0}, {40, 50}, {100, 100}).Get<HudRect>();
     hud.input.SetScreenSize(c.pixels);
-    ExpectRectNear(topRight.ScreenRect(), c.topRight);
-    ExpectRectNear(bottomLeft.ScreenRect(), c.bottomLeft);
+    test::ExpectRectNear(topRight.ScreenRect(), c.topRight);
+    test::ExpectRectNear(bottomLeft.ScreenRect(), c.bottomLeft);
   }
 }
 
@@ -80,10 +75,13 @@ TEST(HudRect, TheRootIsTheWholeWindowWhateverItsOwnRect) {
   test::HudWorld hud;
   HudRect& ignored = hud.root.Add<HudRect>();
   ignored.size = {10, 10};
-  hud.input.SetScreenSize({1920, 1080});
+  hud.input.SetScreenSize({1280, 720});
   const Rect root = HudSpaceRectOf(hud.root);
-  ExpectRectNear(root, {{0, 0}, {1920 / 0.5625f, 1920}});
-  ExpectRectNear(hud.root.Get<HudRoot>()->Screen().ToPixels(root), {{0, 0}, {1920, 1080}});
+  test::ExpectRectNear(root, {{0, 0}, {1920, 1080}});
+  test::ExpectRectNear(hud.root.Get<HudRoot>()->Screen().ToPixels(root), {{0, 0}, {1280, 720}});
+  // A window wider than the landscape reference area gets a wide root.
+  hud.input.SetScreenSize({1280, 405});
+  test::ExpectRectNear(HudSpaceRectOf(hud.root), {{0, 0}, {1280 / 0.375f, 1080}});
 }
 
 TEST(HudRect, HudPositionRoundTripsThroughAnyParentChain) {
@@ -134,7 +132,7 @@ TEST(HudScreen, MapsHudSpaceOntoPixelsWithTheYAxisFlipped) {
   for (const Vec2 point : {Vec2(0, 0), Vec2(17.5f, 903), Vec2(-40, 2100)}) {
     ExpectPointNear(screen.FromPixels(screen.ToPixels(point)), point);
   }
-  ExpectRectNear(screen.ToPixels(Rect{{100, 200}, {300, 400}}), {{50, 660}, {150, 200}});
+  test::ExpectRectNear(screen.ToPixels(Rect{{100, 200}, {300, 400}}), {{50, 660}, {150, 200}});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,6 +82,78 @@ TEST(HudSystem, AReleaseAwayFromThePressedButtonDoesNotClick) {
   hud.Release({540, 300});
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(otherClicks, 0) << "releasing over another button does not click it either";
+}
+
+// A held button shrinks; however the touch lets go of it, it springs back to its size, swinging
+// just past it once, and clicks only when released over it.
+TEST(HudSystem, AHeldButtonShrinksAndSpringsBackWhenLetGo) {
+  struct Case {
+    std::string name;
+    std::function<void(test::HudWorld&, SceneObject& button)> letGo;
+    int clicks;
+  };
+  const std::vector<Case> cases = {
+      {"released over it", [](test::HudWorld& hud, SceneObject&) { hud.Release(kCentre); }, 1},
+      {"the touch moves off it",
+       [](test::HudWorld& hud, SceneObject&) {
+         hud.Move({540, 1500});
+       },
+       0},
+      {"hidden while held",
+       [](test::HudWorld& hud, SceneObject& button) {
+         button.SetActive(false);
+         hud.Release(kCentre);
+         button.SetActive(true);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::HudWorld hud;
+    int clicks = 0;
+    SceneObject& object = hud.ElementAt("Buy", hud.root, kCentre, {300, 120});
+    Button& button = AddButton(object, clicks);
+    const Clock& clock = hud.world.engine.GetClock();
+    EXPECT_EQ(button.ScaleAt(clock.UnscaledTime()), 1.0f);
+
+    hud.Press(kCentre);
+    EXPECT_TRUE(button.Pressed());
+    EXPECT_EQ(button.ScaleAt(clock.UnscaledTime()), Button::kPressedScale);
+    hud.world.Step(30);
+    EXPECT_EQ(button.ScaleAt(clock.UnscaledTime()), Button::kPressedScale) << "for as long as held";
+
+    c.letGo(hud, object);
+    EXPECT_FALSE(button.Pressed());
+    EXPECT_EQ(clicks, c.clicks);
+    float smallest = 2.0f, largest = 0.0f;
+    for (int frame = 0; frame * kelvarra::test::TestWorld::kStep <= Button::kSpringSeconds;
+         ++frame) {
+      const float scale = button.ScaleAt(clock.UnscaledTime());
+      if (frame == 0) EXPECT_LT(scale, 1.0f) << "it does not jump back";
+      smallest = std::min(smallest, scale);
+      largest = std::max(largest, scale);
+      hud.world.Step();
+    }
+    EXPECT_GE(smallest, Button::kPressedScale);
+    EXPECT_GT(largest, 1.0f) << "it swings past its size";
+    EXPECT_LT(largest, 1.05f);
+    EXPECT_EQ(button.ScaleAt(clock.UnscaledTime()), 1.0f) << "and comes to rest";
+  }
+}
+
+TEST(HudSystem, AButtonLooksPressedAgainWhenTheTouchComesBackOverIt) {
+  test::HudWorld hud;
+  int clicks = 0;
+  Button& button = AddButton(hud.ElementAt("Buy", hud.root, kCentre, {300, 120}), clicks);
+  const Clock& clock = hud.world.engine.GetClock();
+  hud.Press(kCentre);
+  hud.Move({540, 1500});
+  EXPECT_FALSE(button.Pressed());
+  hud.Move(kCentre + Vec2(100, 0));
+  EXPECT_TRUE(button.Pressed());
+  EXPECT_EQ(button.ScaleAt(clock.UnscaledTime()), Button::kPressedScale);
+  hud.Release(kCentre + Vec2(100, 0));
+  EXPECT_EQ(clicks, 1) << "the press still clicks on release over the button";
 }
 
 TEST(HudSystem, WhichTouchesReachTheBoard) {
@@ -329,19 +402,41 @@ TEST(HudSystem, ADragAreaHiddenMidDragStillEndsIt) {
   EXPECT_EQ(recorder.events.size(), 2u) << "a drag that begins once the area is hidden is not its";
 }
 
+// The level HUD's full-screen drag surface lies in a root over the skills HUD's: the skills
+// button still takes its taps, and the surface serves the board everywhere else.
+TEST(HudSystem, ADragSurfaceInAHigherRootLiesUnderAnotherRootsButtons) {
+  test::HudWorld hud;
+  SceneObject& level = hud.MakeRoot("Level", 1);
+  DragArea& surface =
+      hud.Element("DragSurface", level, {0, 0}, {0, 0}, {0, 0}, {1080, 1920}).Add<DragArea>();
+  DragRecorder recorder(surface);
+  int skills = 0;
+  AddButton(hud.ElementAt("SkillsButton", hud.root, {155, 224}, {250, 96}), skills);
+  BoardProbe& board = hud.world.Create("Board").Add<BoardProbe>();
+
+  hud.Tap({155, 224});
+  EXPECT_EQ(skills, 1);
+  EXPECT_EQ(board.hudTouches, 1);
+  hud.Press(kCentre);
+  hud.Move(kCentre + Vec2(0, 200));
+  hud.Release(kCentre + Vec2(0, 200));
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "end"}));
+  EXPECT_EQ(board.boardTouches, 1);
+}
+
 TEST(HudSystem, HitsFollowTheWindowsScale) {
   test::HudWorld hud;
-  hud.input.SetScreenSize({1920, 1080});
+  hud.input.SetScreenSize({1280, 720});
   int clicks = 0;
-  // 200 x 100 HUD units in the top-right corner: 112.5 x 56.25 pixels at the window's corner.
+  // 200 x 100 HUD units in the top-right corner: 133.3 x 66.7 pixels at the window's corner.
   AddButton(hud.Element("Pause", hud.root, {1, 1}, {1, 1}, {0, 0}, {200, 100}), clicks);
 
-  hud.Tap({1000, 20});
-  EXPECT_EQ(clicks, 0) << "where the reference area's corner would be";
-  hud.Tap({1810, 50});
+  hud.Tap({660, 20});
+  EXPECT_EQ(clicks, 0) << "where the portrait reference area's corner would be";
+  hud.Tap({1200, 40});
   EXPECT_EQ(clicks, 1);
-  hud.Tap({1850, 60});
-  EXPECT_EQ(clicks, 1) << "just outside its 56.25-pixel height";
+  hud.Tap({1200, 70});
+  EXPECT_EQ(clicks, 1) << "just outside its 66.7-pixel height";
 }
 
 TEST(HudSystem, AReloadedSceneTakesTouchesWithItsOwnHud) {

@@ -8,6 +8,8 @@
 #include "platform/ui/rect.h"
 #include "tests/support/test_world.h"
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 
@@ -19,6 +21,14 @@ inline std::ostream& operator<<(std::ostream& out, const Rect& rect) {
 }
 
 namespace test {
+
+inline void ExpectRectNear(const Rect& actual, const Rect& expected) {
+  SCOPED_TRACE(testing::Message() << "actual " << actual << ", expected " << expected);
+  EXPECT_NEAR(actual.min.x, expected.min.x, 1e-3f);
+  EXPECT_NEAR(actual.min.y, expected.min.y, 1e-3f);
+  EXPECT_NEAR(actual.size.x, expected.size.x, 1e-3f);
+  EXPECT_NEAR(actual.size.y, expected.size.y, 1e-3f);
+}
 
 struct HudWorld {
   kelvarra::test::TestWorld world;
