@@ -10,7 +10,6 @@
 #include "platform/core/ref.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace game {
 
@@ -42,7 +41,6 @@ class Bullet : public platform::Behaviour {
   void AreaDamage(float radius, int damage);
   void ShowEffect(const platform::ObjectTemplate* effect, platform::Vec3 position);
 
-  std::vector<platform::Collider*> inRange_;  // of the last blast, kept for its capacity
 };
 
 }  // namespace game
