@@ -113,6 +113,7 @@ KeptFileWriter::Kept KeptFileWriter::KeepAsPrevious(File& file) {
 bool KeptFileWriter::Replace(const std::filesystem::path& path, std::string_view contents) {
   File* file;
   bool mayKeep;
+  [[maybe_unused]] bool wake = false;
   {
     std::lock_guard lock(mutex_);
     file = &FileOf(path);
@@ -128,13 +129,17 @@ bool KeptFileWriter::Replace(const std::filesystem::path& path, std::string_view
     if (fd < 0) return false;
     const uint64_t version = ++written_;
     file->atPath = version;
-    unsynced_.push_back(Version{version, fd, file});
 #ifndef KELVARRA_NO_THREADS
+    // Asked for already, with versions waiting: the thread is gathering them or about to, and
+    // takes this one too. Not waking it again spares the frame a switch to a thread that would
+    // only go back to sleep.
+    wake = !wanted_ || unsynced_.empty();
     wanted_ = true;
 #endif
+    unsynced_.push_back(Version{version, fd, file});
   }
 #ifndef KELVARRA_NO_THREADS
-  wake_.notify_one();
+  if (wake) wake_.notify_one();
 #endif
   return true;
 }
