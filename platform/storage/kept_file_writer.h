@@ -21,6 +21,12 @@
 //   a name holds it, so that the disk work of freeing a replaced one falls to the writer's
 //   thread, not to the frame's rename.
 //
+// A save puts the new file in place by swapping it with the old one (where the file system swaps
+// two names at once), and keeps the old one by swapping it with the previous version: a rename
+// over an existing file makes some file systems (ext4) start writing the new file's data out
+// within the call, on the frame's thread. Where names cannot be swapped, the version replaced is
+// given a second name and renamed over the previous version, and the new file renamed over it.
+//
 // Without threads (KELVARRA_NO_THREADS defined at compile time, as the single-threaded
 // WebAssembly build does) the syncing is done at the end of the frame, on the frame's own thread:
 // the same steps in the same order, one batch per frame, so every promise above still holds and
@@ -93,6 +99,8 @@ class KeptFileWriter final : public EngineService {
     // The second name a save gives the version it keeps, before renaming it to `previous`: a
     // temporary file's name, so that start-up removes one left by a killed process.
     std::string linkedPrevious;
+    // The new version's temporary name; after a swap, the name of the version it replaced.
+    std::string temporary;
     std::filesystem::path directory;
     uint64_t atPath = 0;
     uint64_t atPrevious = 0;
@@ -116,10 +124,19 @@ class KeptFileWriter final : public EngineService {
   // Keeps the version at `file.path` as "<name>.previous": the same file under a second name, or
   // a synced copy where the file system has no second names; nothing when there is no file.
   Kept KeepAsPrevious(File& file);
+  // Writes the new version and swaps it into the file's place, then the version it replaced into
+  // the previous one's when `mayKeep`. False, the names left as they were, where names cannot be
+  // swapped (`swapping_` is then false for good) or the file's name holds something other than a
+  // regular file; else `fd` is the new version's descriptor, or -1 when the save failed (logged,
+  // the old file left), and `kept` says whether the version replaced was kept.
+  bool ReplaceBySwapping(File& file, std::string_view contents, bool mayKeep, int& fd,
+                         Kept& kept);
   // Syncs the versions written so far and then their directories, once; whether all are durable.
   bool SyncBatch();
 
   const Syncing syncing_;
+  // Whether the file system swaps names, until a swap is refused. Of the thread that saves.
+  bool swapping_ = true;
   // Guards everything below; never held while waiting for the disk.
   mutable std::mutex mutex_;
   std::vector<std::unique_ptr<File>> files_;

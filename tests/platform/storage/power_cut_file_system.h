@@ -28,6 +28,7 @@ class PowerCutFileSystem final : public platform::FileSystem {
   int Rename(const char* from, const char* to) override;
   int Link(const char* existing, const char* name) override;
   int Unlink(const char* path) override;
+  int Exchange(const char* first, const char* second) override;
 
   // Runs `action` once, just before the first sync of a file's data, as another thread's work
   // would fall between two steps of a save; its own steps are counted and may be cut.
@@ -35,7 +36,7 @@ class PowerCutFileSystem final : public platform::FileSystem {
     beforeFirstFileSync_ = std::move(action);
   }
 
-  // Steps begun so far: creations or truncations, writes, syncs, renames, links and unlinks.
+  // Steps begun so far: creations or truncations, writes, syncs, renames, links, unlinks and swaps.
   int Steps() const { return steps_; }
   bool WasCut() const { return cut_; }
   // Rewrites the directory as the disk holds it after a power cut at this moment.
