@@ -2,19 +2,15 @@
 
 #include "platform/core/log.h"
 #include "platform/storage/file_io.h"
-#include "platform/storage/file_system.h"
 #include "platform/storage/kept_file.h"
+#include "tests/platform/storage/power_cut_file_system.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <stdio.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include <filesystem>
 #include <set>
@@ -148,33 +144,16 @@ TEST_P(KeptFiles, ASaveNeverWritesIntoAFileLeftUnderTheTemporaryName) {
   EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous", "other.txt"}));
 }
 
-// The operating system's calls, but names cannot be swapped, as on file systems without the swap.
-class NoSwapFileSystem final : public platform::FileSystem {
- public:
-  int Open(const char* path, int flags, mode_t mode) override { return ::open(path, flags, mode); }
-  ssize_t Write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
-  int Sync(int fd) override { return ::fsync(fd); }
-  int Close(int fd) override { return ::close(fd); }
-  int Rename(const char* from, const char* to) override { return ::rename(from, to); }
-  int Link(const char* existing, const char* name) override { return ::link(existing, name); }
-  int Unlink(const char* path) override { return ::unlink(path); }
-  int Exchange(const char*, const char*) override {
-    ++exchanges;
-    errno = EINVAL;
-    return -1;
-  }
-  int exchanges = 0;
-};
-
 // Where names cannot be swapped, saves keep the version they replace through a second name, and
 // the writer stops asking for swaps after the first refusal.
 TEST(KeptFileWriter, SavesKeepThePreviousVersionWhereNamesCannotBeSwapped) {
   TempDir dir;
   const auto path = dir / "Save.txt";
-  NoSwapFileSystem noSwap;
+  ASSERT_TRUE(platform::WriteFileAtomic(path, "old"));
+  PowerCutFileSystem noSwap(dir.Path(), /*cutAtStep=*/0);
+  noSwap.RefuseSwaps();
   platform::ScopedFileSystem use(noSwap);
   KeptFileWriter files(Syncing::kAtFrameEnd);
-  ASSERT_TRUE(platform::WriteFileAtomic(path, "old"));
   for (const char* board : {"first", "second", "third"}) {
     SCOPED_TRACE(board);
     const std::optional<std::string> before = platform::ReadFile(path);
@@ -184,7 +163,7 @@ TEST(KeptFileWriter, SavesKeepThePreviousVersionWhereNamesCannotBeSwapped) {
     EXPECT_TRUE(files.SyncNow());
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous"}));
   }
-  EXPECT_EQ(noSwap.exchanges, 1);
+  EXPECT_EQ(noSwap.SwapsRefused(), 1);
 }
 
 // A process killed right after a save, before the writer's thread could sync anything, leaves the

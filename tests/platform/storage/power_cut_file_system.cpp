@@ -129,6 +129,11 @@ int PowerCutFileSystem::Unlink(const char* path) {
 }
 
 int PowerCutFileSystem::Exchange(const char* first, const char* second) {
+  if (refusesSwaps_) {
+    ++swapsRefused_;
+    errno = EINVAL;
+    return -1;
+  }
   if (!Step()) return -1;
   const int result = ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
   const auto a = entries_.find(NameOf(first));

@@ -36,6 +36,10 @@ class PowerCutFileSystem final : public platform::FileSystem {
     beforeFirstFileSync_ = std::move(action);
   }
 
+  // From now on refuses to swap names (EINVAL, no step), as file systems without the swap do.
+  void RefuseSwaps() { refusesSwaps_ = true; }
+  int SwapsRefused() const { return swapsRefused_; }
+
   // Steps begun so far: creations or truncations, writes, syncs, renames, links, unlinks and swaps.
   int Steps() const { return steps_; }
   bool WasCut() const { return cut_; }
@@ -62,6 +66,8 @@ class PowerCutFileSystem final : public platform::FileSystem {
   int cutAtStep_;
   int steps_ = 0;
   bool cut_ = false;
+  bool refusesSwaps_ = false;
+  int swapsRefused_ = 0;
   std::vector<Inode> inodes_;
   // Names to inodes, as the directory is now and as its last sync left it on the disk.
   std::map<std::string, int> entries_;
