@@ -40,7 +40,6 @@ class Bullet : public platform::Behaviour {
  private:
   void AreaDamage(float radius, int damage);
   void ShowEffect(const platform::ObjectTemplate* effect, platform::Vec3 position);
-
 };
 
 }  // namespace game

@@ -22,7 +22,6 @@ class Acid : public platform::Behaviour {
 
  private:
   void ApplyDamage();
-
 };
 
 }  // namespace game

@@ -59,7 +59,7 @@ struct PhysicsWorld::Impl {
   PathSweeps sweeps{bullet, entries, pairs, layers};
   ContactEvents events{pairs};
   std::vector<ColliderEntry*> queryCandidates;  // of one query, kept for its capacity
-  size_t reservedFor = 0;  // colliders the lists have room for
+  size_t reservedFor = 0;                       // colliders the lists have room for
 };
 
 }  // namespace platform

@@ -122,8 +122,8 @@ namespace {
 // Creates "<name>.tmp" beside `path` and writes `contents` to it, unsynced: its descriptor, or -1
 // with the temporary removed, the old file untouched and one line logged. A temporary left by a
 // killed process is truncated and reused, or with `fresh` removed first and made anew.
-int WriteTemporary(FileSystem& files, const std::filesystem::path& path, const std::string& tempPath,
-                   std::string_view contents, bool fresh) {
+int WriteTemporary(FileSystem& files, const std::filesystem::path& path,
+                   const std::string& tempPath, std::string_view contents, bool fresh) {
   // O_NOFOLLOW: a link in the temporary's place must not redirect the write elsewhere.
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (fresh ? O_EXCL : O_TRUNC);
   int fd = files.Open(tempPath.c_str(), flags, 0644);

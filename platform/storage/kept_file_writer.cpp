@@ -121,8 +121,8 @@ KeptFileWriter::Kept KeptFileWriter::KeepAsPrevious(File& file) {
   return text && WriteFileAtomic(file.previous, *text) ? Kept::kCopied : Kept::kNothing;
 }
 
-bool KeptFileWriter::ReplaceBySwapping(File& file, std::string_view contents, bool mayKeep,
-                                       int& fd, Kept& kept) {
+bool KeptFileWriter::ReplaceBySwapping(File& file, std::string_view contents, bool mayKeep, int& fd,
+                                       Kept& kept) {
   if (!RegularOrMissing(file.path.string())) return false;
   FileSystem& files = CurrentFileSystem();
   const char* path = file.path.c_str();

@@ -8,10 +8,10 @@
 // The rules that keep it so, under a disk that keeps file data as of its last sync and names as
 // of the directory's last sync:
 // - "<name>.previous" only ever names a version whose data is synced before the directory next
-//   is. A save links the version it replaces as the previous one when that version is synced, or
+//   is. A save keeps the version it replaces as the previous one when that version is synced, or
 //   will be before the directory is (it is among the files still to sync, or in the batch being
-//   synced); a version written after the batch being synced began is not linked, and the previous
-//   version stays until the new one is synced. Nor is one linked in place of a previous version
+//   synced); a version written after the batch being synced began is not kept, and the previous
+//   version stays until the new one is synced. Nor is one kept in place of a previous version
 //   still to sync: in a burst of saves the previous version stays the first one the burst replaced.
 // - The directory is synced only after every file of the batch is. A version saved while the
 //   batch was being synced may then have its name on the disk before its data; a power cut at
@@ -19,10 +19,11 @@
 // - When saves overlap the newest wins: a version replaced before its turn to be synced, and not
 //   kept as the previous one, is never synced. The writer holds each version it wrote open while
 //   a name holds it, so that the disk work of freeing a replaced one falls to the writer's
-//   thread, not to the frame's rename.
+//   thread, not to the frame's swap, rename or unlink.
 //
-// A save puts the new file in place by swapping it with the old one (where the file system swaps
-// two names at once), and keeps the old one by swapping it with the previous version: a rename
+// A save puts the new file in place by swapping its name with the old one's (where the file system
+// swaps two names at once), and keeps the old one by swapping it with the previous version, whose
+// name so never goes missing; the name left holds what is let go of and is removed. A rename
 // over an existing file makes some file systems (ext4) start writing the new file's data out
 // within the call, on the frame's thread. Where names cannot be swapped, the version replaced is
 // given a second name and renamed over the previous version, and the new file renamed over it.
@@ -129,8 +130,7 @@ class KeptFileWriter final : public EngineService {
   // swapped (`swapping_` is then false for good) or the file's name holds something other than a
   // regular file; else `fd` is the new version's descriptor, or -1 when the save failed (logged,
   // the old file left), and `kept` says whether the version replaced was kept.
-  bool ReplaceBySwapping(File& file, std::string_view contents, bool mayKeep, int& fd,
-                         Kept& kept);
+  bool ReplaceBySwapping(File& file, std::string_view contents, bool mayKeep, int& fd, Kept& kept);
   // Syncs the versions written so far and then their directories, once; whether all are durable.
   bool SyncBatch();
 

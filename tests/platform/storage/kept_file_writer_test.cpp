@@ -141,7 +141,8 @@ TEST_P(KeptFiles, ASaveNeverWritesIntoAFileLeftUnderTheTemporaryName) {
   EXPECT_EQ(platform::ReadFile(dir / "other.txt"), "other");
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt"), "new");
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "board");
-  EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous", "other.txt"}));
+  EXPECT_EQ(Names(dir.Path()),
+            (std::set<std::string>{"Save.txt", "Save.txt.previous", "other.txt"}));
 }
 
 // Where names cannot be swapped, saves keep the version they replace through a second name, and
