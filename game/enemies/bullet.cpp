@@ -6,7 +6,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
 
 namespace game {
 
@@ -40,12 +39,7 @@ void Bullet::OnTriggerEnter(platform::Collider& other) {
 }
 
 void Bullet::AreaDamage(float radius, int damage) {
-  platform::PhysicsWorld& physics = GetScene().System<platform::PhysicsWorld>();
-  // Once per collider in range, in the query's order (collider creation order).
-  physics.OverlapSphere(Object().Position(), radius, inRange_);
-  for (platform::Collider* collider : inRange_) {
-    if (IDamageable* target = DamageableOn(collider->Object())) target->TakeDamage(damage);
-  }
+  DamageInSphere(GetScene(), Object().Position(), radius, damage);
   Object().SetActive(false);
 }
 

@@ -10,7 +10,6 @@
 #include "platform/core/ref.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace game {
 
@@ -41,8 +40,6 @@ class Bullet : public platform::Behaviour {
  private:
   void AreaDamage(float radius, int damage);
   void ShowEffect(const platform::ObjectTemplate* effect, platform::Vec3 position);
-
-  std::vector<platform::Collider*> inRange_;  // of the last blast, kept for its capacity
 };
 
 }  // namespace game

@@ -5,8 +5,6 @@
 #include "platform/content/type_registrar.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
 
 namespace game {
 
@@ -22,11 +20,8 @@ void Acid::OnFrame() {
 }
 
 void Acid::ApplyDamage() {
-  GetScene().System<platform::PhysicsWorld>().OverlapSphere(Object().Position(), Radius, inRange_);
   // Once per collider: an object with two colliders in the pool is hit twice.
-  for (platform::Collider* collider : inRange_) {
-    if (IDamageable* target = DamageableOn(collider->Object())) target->TakeDamage(Damage);
-  }
+  DamageInSphere(GetScene(), Object().Position(), Radius, Damage);
 }
 
 KELVARRA_REGISTER_TYPE(Acid) {

@@ -4,8 +4,6 @@
 
 #include "platform/core/behaviour.h"
 
-#include <vector>
-
 namespace game {
 
 class Acid : public platform::Behaviour {
@@ -24,8 +22,6 @@ class Acid : public platform::Behaviour {
 
  private:
   void ApplyDamage();
-
-  std::vector<platform::Collider*> inRange_;  // of the last period, kept for its capacity
 };
 
 }  // namespace game

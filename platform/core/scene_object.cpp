@@ -165,6 +165,7 @@ Behaviour& SceneObject::AddComponent(std::unique_ptr<Behaviour> component) {
   Behaviour& ref = *component;
   ref.object_ = this;
   components_.push_back(std::move(component));
+  cachedType_ = nullptr;
   scene_->Register(ref);
   return ref;
 }

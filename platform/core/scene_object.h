@@ -107,6 +107,17 @@ class SceneObject {
     }
     return nullptr;
   }
+  // The same, remembered until a component is added: for a type looked up on many objects every
+  // frame, such as an interface that only some objects' components have. Each object remembers
+  // the last type asked for, so two types asked for by turns on one object still cost a Get each.
+  template <class T>
+  T* GetCached() const {
+    if (cachedType_ != &kCacheKey<T>) {
+      cached_ = Get<T>();
+      cachedType_ = &kCacheKey<T>;
+    }
+    return static_cast<T*>(cached_);
+  }
   template <class T>
   std::vector<T*> GetAll() const {
     std::vector<T*> found;
@@ -155,6 +166,11 @@ class SceneObject {
   bool destroying_ = false;
   bool destroyed_ = false;  // destruction hooks have run; removed at the end of the pass
   std::vector<std::unique_ptr<Behaviour>> components_;
+  // GetCached's last answer: the key of the type asked for (nullptr: none) and the component.
+  template <class T>
+  static constexpr char kCacheKey = 0;
+  mutable const char* cachedType_ = nullptr;
+  mutable void* cached_ = nullptr;
   friend class Scene;
 };
 

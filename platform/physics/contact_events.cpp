@@ -22,6 +22,12 @@ bool Live(const Collider* collider) {
 
 }  // namespace
 
+void ContactEvents::Reserve(size_t pairs) {
+  started_.reserve(pairs);
+  ended_.reserve(pairs);
+  events_.reserve(pairs);
+}
+
 void ContactEvents::Deliver() {
   events_.clear();
   for (const auto& pair : ended_) {

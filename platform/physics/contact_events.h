@@ -24,6 +24,8 @@ class ContactEvents {
 
   // Ends the step's detection: notes which pairs began and which ended.
   void Commit() { pairs_.Commit(started_, ended_); }
+  // Makes room for the events of `pairs` pairs starting or ending in one step.
+  void Reserve(size_t pairs);
   // Delivers the events of the pairs that began and ended at the last Commit.
   void Deliver();
   // Takes the collider's pairs out, telling both sides of each entered trigger pair of the leave

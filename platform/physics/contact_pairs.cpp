@@ -53,6 +53,19 @@ void ContactPairs::Index() {
   chainsIndexed_ = false;
 }
 
+void ContactPairs::Reserve(size_t pairs) {
+  for (std::vector<Pair>* list : {&committed_, &touched_, &fresh_, &merged_})
+    list->reserve(pairs);
+  seen_.reserve(pairs);
+  links_.reserve(pairs * 2);
+  // The hash tables' sizes as Index and IndexColliders make them for that many pairs.
+  size_t slots = 16;
+  while (slots < pairs * 2)
+    slots *= 2;
+  slots_.reserve(slots);
+  chains_.reserve(slots * 2);
+}
+
 void ContactPairs::IndexColliders() {
   chainsIndexed_ = true;
   // Each pair names two colliders, so at most twice as many colliders as pairs: the table is at

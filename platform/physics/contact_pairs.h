@@ -42,6 +42,9 @@ class ContactPairs {
   void Remove(const Collider& collider, std::vector<Pair>& removed);
 
   size_t Count() const { return committed_.size() - removed_; }
+  // Makes room for `pairs` pairs in every list a step fills, so that a step with no more pairs
+  // allocates nothing.
+  void Reserve(size_t pairs);
 
  private:
   static constexpr size_t kNone = ~size_t{0};

@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 // How many steps of its last motion a moving collider's bounds in the broadphase reach ahead.
-constexpr float kStepsAhead = 3.0f;
+constexpr float kStepsAhead = 8.0f;
 
 // The apart classes of the bounds sweep: kinematic solids, and the triggers of each layer that
 // keeps apart (kLayerApart + the layer).

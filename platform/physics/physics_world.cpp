@@ -65,6 +65,7 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::Add(Collider& collider) {
   collider.entry_ = &impl_->entries.Create(collider);
+  impl_->ReserveFor(impl_->entries.Size());
 }
 
 void PhysicsWorld::Remove(Collider& collider) {

@@ -100,11 +100,13 @@ class PhysicsWorld final : public SceneSystem {
     return Raycast(ray.origin, ray.direction, maxDistance, excludedLayerMask);
   }
 
-  // Every collider, on any layer, whose surface touches or lies inside the sphere, in the
-  // colliders' creation order. Box edges count as rounded by Bullet's collision margin (0.04).
-  std::vector<Collider*> OverlapSphere(Vec3 centre, float radius);
+  // Every collider whose surface touches or lies inside the sphere, in the colliders' creation
+  // order, skipping objects whose layer is in `excludedLayerMask`. Box edges count as rounded by
+  // Bullet's collision margin (0.04).
+  std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, uint32_t excludedLayerMask = 0);
   // The same into `found`, cleared first, whose capacity serves call after call.
-  void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& found);
+  void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& found,
+                     uint32_t excludedLayerMask = 0);
 
   // Colliders in the world now, and pairs touching as of the last step; for tests and dumps.
   size_t ColliderCount() const;

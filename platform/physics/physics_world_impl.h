@@ -36,6 +36,17 @@ struct PhysicsWorld::Impl {
   }
 
   void Step(float dt);
+  // Keeps room in the step's lists for a few pairs a collider once `colliders` are in the world,
+  // with as much again to spare: lists that grew to a new size in the middle of steady play were
+  // the last allocations of a steady step.
+  void ReserveFor(size_t colliders) {
+    if (colliders <= reservedFor) return;
+    reservedFor = 2 * colliders;
+    constexpr size_t kPairsPerCollider = 2;
+    pairs.Reserve(reservedFor * kPairsPerCollider);
+    events.Reserve(reservedFor * kPairsPerCollider);
+    queryCandidates.reserve(reservedFor);
+  }
 
   PhysicsWorld& owner;
   LayerMatrix layers;
@@ -48,6 +59,7 @@ struct PhysicsWorld::Impl {
   PathSweeps sweeps{bullet, entries, pairs, layers};
   ContactEvents events{pairs};
   std::vector<ColliderEntry*> queryCandidates;  // of one query, kept for its capacity
+  size_t reservedFor = 0;                       // colliders the lists have room for
 };
 
 }  // namespace platform

@@ -112,13 +112,15 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
   return callback.nearest;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius,
+                                                   uint32_t excludedLayerMask) {
   std::vector<Collider*> found;
-  OverlapSphere(centre, radius, found);
+  OverlapSphere(centre, radius, found, excludedLayerMask);
   return found;
 }
 
-void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& found) {
+void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& found,
+                                 uint32_t excludedLayerMask) {
   found.clear();
   if (!(radius >= 0.0f)) return;
   Impl& impl = *impl_;
@@ -130,7 +132,8 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::vector<Collider
   Core point;
   point.a = centre;
   for (const ColliderEntry* entry : impl.queryCandidates) {
-    if (!Visible(*entry)) continue;
+    if (!Visible(*entry) || (LayerBit(entry->collider->Object().Layer()) & excludedLayerMask))
+      continue;
     const Core core = CoreOf(*entry);
     if (*CoreDistance2(point, core) <= Square(reach + core.radius))
       found.push_back(entry->collider);

@@ -37,12 +37,6 @@ int WriteAll(FileSystem& files, int fd, std::string_view contents) {
   return 0;
 }
 
-// The one temporary file of `path`: the game is one process with one thread writing its files, so
-// a temporary left by a killed run is simply truncated and reused.
-std::string TemporaryPath(const std::filesystem::path& path) {
-  return path.string() + kTemporarySuffix;
-}
-
 // Whether `name` is a temporary file of the file layer: "<name>.tmp", or "<name>.tmp-<pid>-<n>"
 // as earlier versions named them.
 bool IsTemporaryName(std::string_view name) {
@@ -83,6 +77,10 @@ bool InReadOnlyDirectory(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::string TemporaryPath(const std::filesystem::path& path) {
+  return path.string() + kTemporarySuffix;
+}
+
 void MarkReadOnlyDirectory(const std::filesystem::path& directory) {
   // Through a file name, so that "dir/" and "dir" name the same directory.
   ReadOnlyDirectories().push_back((directory.lexically_normal() / "file").parent_path());
@@ -121,6 +119,33 @@ bool FileExists(const std::filesystem::path& path) {
 
 namespace {
 
+// Creates "<name>.tmp" beside `path` and writes `contents` to it, unsynced: its descriptor, or -1
+// with the temporary removed, the old file untouched and one line logged. A temporary left by a
+// killed process is truncated and reused, or with `fresh` removed first and made anew.
+int WriteTemporary(FileSystem& files, const std::filesystem::path& path,
+                   const std::string& tempPath, std::string_view contents, bool fresh) {
+  // O_NOFOLLOW: a link in the temporary's place must not redirect the write elsewhere.
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (fresh ? O_EXCL : O_TRUNC);
+  int fd = files.Open(tempPath.c_str(), flags, 0644);
+  if (fd < 0 && fresh && errno == EEXIST && files.Unlink(tempPath.c_str()) == 0)
+    fd = files.Open(tempPath.c_str(), flags, 0644);
+  if (fd < 0) {
+    if (!InReadOnlyDirectory(path.lexically_normal()))
+      log::Error("{}: cannot create a temporary file to write: {}", path.string(),
+                 ErrnoText(errno));
+    return -1;
+  }
+  const int error = WriteAll(files, fd, contents);
+  if (error != 0) {
+    files.Close(fd);
+    files.Unlink(tempPath.c_str());
+    log::Error("{}: cannot write the new contents: {}; the old file is kept", path.string(),
+               ErrnoText(error));
+    return -1;
+  }
+  return fd;
+}
+
 // Writes "<name>.tmp" beside `path` and renames it over the target. With `syncFirst` the
 // temporary is synced and closed before the rename, and the result is 0; without, the result is
 // its descriptor, left open for a later sync. -1 on failure: the temporary removed, the old file
@@ -128,21 +153,13 @@ namespace {
 int ReplaceThroughTemporary(FileSystem& files, const std::filesystem::path& path,
                             std::string_view contents, bool syncFirst) {
   const std::string tempPath = TemporaryPath(path);
-  // O_NOFOLLOW: a link in the temporary's place must not redirect the write elsewhere.
-  const int fd =
-      files.Open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (!InReadOnlyDirectory(path.lexically_normal()))
-      log::Error("{}: cannot create a temporary file to write: {}", path.string(),
-                 ErrnoText(errno));
-    return -1;
-  }
+  const int fd = WriteTemporary(files, path, tempPath, contents, /*fresh=*/false);
+  if (fd < 0) return -1;
 
-  const char* step = "write";
-  int error = WriteAll(files, fd, contents);
+  const char* step = "sync";
+  int error = 0;
   bool open = true;
-  if (error == 0 && syncFirst) {
-    step = "sync";
+  if (syncFirst) {
     if (files.Sync(fd) != 0) error = errno;
     open = false;
     if (files.Close(fd) != 0 && error == 0) {
@@ -180,6 +197,10 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
 
 int ReplaceFileUnsynced(const std::filesystem::path& path, std::string_view contents) {
   return ReplaceThroughTemporary(CurrentFileSystem(), path, contents, /*syncFirst=*/false);
+}
+
+int WriteFreshTemporary(const std::filesystem::path& path, std::string_view contents) {
+  return WriteTemporary(CurrentFileSystem(), path, TemporaryPath(path), contents, /*fresh=*/true);
 }
 
 int SyncDirectory(const std::filesystem::path& directory) {

@@ -33,6 +33,16 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
 // failure -1, the temporary file removed, the old file left as it was and one line logged.
 int ReplaceFileUnsynced(const std::filesystem::path& path, std::string_view contents);
 
+// The one temporary file of `path`, "<name>.tmp": the game is one process with one thread writing
+// its files, so one temporary a file is enough.
+std::string TemporaryPath(const std::filesystem::path& path);
+
+// Writes `contents` to a new "<name>.tmp" beside `path`, unsynced, and returns its descriptor,
+// to be closed by the caller. A temporary left by a killed process is removed first rather than
+// truncated, as it may be a second name of a version kept elsewhere (see KeptFileWriter). On
+// failure -1, nothing left behind and one line logged.
+int WriteFreshTemporary(const std::filesystem::path& path, std::string_view contents);
+
 // Syncs the directory's entries to disk (the current directory when empty); 0, or the errno.
 int SyncDirectory(const std::filesystem::path& directory);
 

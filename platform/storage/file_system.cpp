@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 
 namespace platform {
@@ -19,6 +20,16 @@ class PosixFileSystem final : public FileSystem {
   int Rename(const char* from, const char* to) override { return ::rename(from, to); }
   int Link(const char* existing, const char* name) override { return ::link(existing, name); }
   int Unlink(const char* path) override { return ::unlink(path); }
+  int Exchange(const char* first, const char* second) override {
+#ifdef RENAME_EXCHANGE
+    return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
+#else
+    (void)first;
+    (void)second;
+    errno = ENOSYS;
+    return -1;
+#endif
+  }
 };
 
 PosixFileSystem posixFileSystem;

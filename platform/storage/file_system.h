@@ -21,6 +21,9 @@ class FileSystem {
   virtual int Rename(const char* from, const char* to) = 0;
   // link: a second name for the same file.
   virtual int Link(const char* existing, const char* name) = 0;
+  // renameat2 with RENAME_EXCHANGE: the two names swap their files at once. Fails with EINVAL (or
+  // ENOSYS) where the file system or the system cannot swap names.
+  virtual int Exchange(const char* first, const char* second) = 0;
   virtual int Unlink(const char* path) = 0;
 };
 

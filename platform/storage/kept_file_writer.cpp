@@ -5,6 +5,8 @@
 #include "platform/storage/file_system.h"
 #include "platform/storage/kept_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
@@ -23,6 +25,14 @@ constexpr KeptFileWriter::Syncing Supported(KeptFileWriter::Syncing syncing) {
   return syncing;
 }
 #endif
+
+// Whether `path` names a regular file, or nothing: what a swap of names may take the place of as a
+// rename over it would (a rename fails over a directory, a swap does not).
+bool RegularOrMissing(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+  return S_ISREG(info.st_mode);
+}
 
 }  // namespace
 
@@ -60,6 +70,7 @@ KeptFileWriter::File& KeptFileWriter::FileOf(const std::filesystem::path& path) 
   file->path = path;
   file->previous = PreviousVersionPath(path).string();
   file->linkedPrevious = file->previous + kTemporarySuffix;
+  file->temporary = TemporaryPath(path);
   file->directory = path.parent_path();
   files_.push_back(std::move(file));
   return *files_.back();
@@ -110,17 +121,64 @@ KeptFileWriter::Kept KeptFileWriter::KeepAsPrevious(File& file) {
   return text && WriteFileAtomic(file.previous, *text) ? Kept::kCopied : Kept::kNothing;
 }
 
+bool KeptFileWriter::ReplaceBySwapping(File& file, std::string_view contents, bool mayKeep, int& fd,
+                                       Kept& kept) {
+  if (!RegularOrMissing(file.path.string())) return false;
+  FileSystem& files = CurrentFileSystem();
+  const char* path = file.path.c_str();
+  const char* temporary = file.temporary.c_str();
+  fd = WriteFreshTemporary(file.path, contents);
+  if (fd < 0) return true;
+  if (files.Exchange(temporary, path) != 0) {
+    const int error = errno;
+    // No file yet, so nothing to keep: the new one takes the name. Renamed over nothing, its data
+    // is not written out in the call.
+    if (error == ENOENT && files.Rename(temporary, path) == 0) return true;
+    files.Close(fd);
+    files.Unlink(temporary);
+    fd = -1;
+    if (error == EINVAL || error == ENOSYS) {
+      swapping_ = false;
+      return false;
+    }
+    log::Error("{}: cannot put the new contents in place: {}; the old file is kept",
+               file.path.string(), std::generic_category().message(error));
+    return true;
+  }
+  // The temporary's name holds the version replaced: the previous one's name takes it, by a swap
+  // over a previous version (whose name never goes missing), and by a rename where there is none.
+  // A swap between two names of one file does nothing, and leaves the temporary's name to let go.
+  if (mayKeep && RegularOrMissing(file.previous)) {
+    const char* previous = file.previous.c_str();
+    if (files.Exchange(temporary, previous) == 0) {
+      kept = Kept::kLinked;
+    } else if (errno == ENOENT && files.Rename(temporary, previous) == 0) {
+      kept = Kept::kLinked;
+      return true;
+    }
+  }
+  // Neither name holds the version let go of, unless it was kept: the writer's descriptor, if it
+  // is one of its own, holds it until the writer's thread closes it.
+  files.Unlink(temporary);
+  return true;
+}
+
 bool KeptFileWriter::Replace(const std::filesystem::path& path, std::string_view contents) {
   File* file;
   bool mayKeep;
+  [[maybe_unused]] bool wake = false;
   {
     std::lock_guard lock(mutex_);
     file = &FileOf(path);
     mayKeep = MayKeepAsPrevious(*file);
   }
-  // When the version at the path is not kept, no name holds it once the new one is in place.
-  const Kept kept = mayKeep ? KeepAsPrevious(*file) : Kept::kNothing;
-  const int fd = ReplaceFileUnsynced(path, contents);
+  Kept kept = Kept::kNothing;
+  int fd = -1;
+  if (!swapping_ || !ReplaceBySwapping(*file, contents, mayKeep, fd, kept)) {
+    // When the version at the path is not kept, no name holds it once the new one is in place.
+    kept = mayKeep ? KeepAsPrevious(*file) : Kept::kNothing;
+    fd = ReplaceFileUnsynced(path, contents);
+  }
   {
     std::lock_guard lock(mutex_);
     // A copy is synced already; so is a version not this writer's (atPath 0).
@@ -128,13 +186,17 @@ bool KeptFileWriter::Replace(const std::filesystem::path& path, std::string_view
     if (fd < 0) return false;
     const uint64_t version = ++written_;
     file->atPath = version;
-    unsynced_.push_back(Version{version, fd, file});
 #ifndef KELVARRA_NO_THREADS
+    // Asked for already, with versions waiting: the thread is gathering them or about to, and
+    // takes this one too. Not waking it again spares the frame a switch to a thread that would
+    // only go back to sleep.
+    wake = !wanted_ || unsynced_.empty();
     wanted_ = true;
 #endif
+    unsynced_.push_back(Version{version, fd, file});
   }
 #ifndef KELVARRA_NO_THREADS
-  wake_.notify_one();
+  if (wake) wake_.notify_one();
 #endif
   return true;
 }

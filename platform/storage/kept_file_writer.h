@@ -8,10 +8,10 @@
 // The rules that keep it so, under a disk that keeps file data as of its last sync and names as
 // of the directory's last sync:
 // - "<name>.previous" only ever names a version whose data is synced before the directory next
-//   is. A save links the version it replaces as the previous one when that version is synced, or
+//   is. A save keeps the version it replaces as the previous one when that version is synced, or
 //   will be before the directory is (it is among the files still to sync, or in the batch being
-//   synced); a version written after the batch being synced began is not linked, and the previous
-//   version stays until the new one is synced. Nor is one linked in place of a previous version
+//   synced); a version written after the batch being synced began is not kept, and the previous
+//   version stays until the new one is synced. Nor is one kept in place of a previous version
 //   still to sync: in a burst of saves the previous version stays the first one the burst replaced.
 // - The directory is synced only after every file of the batch is. A version saved while the
 //   batch was being synced may then have its name on the disk before its data; a power cut at
@@ -19,7 +19,14 @@
 // - When saves overlap the newest wins: a version replaced before its turn to be synced, and not
 //   kept as the previous one, is never synced. The writer holds each version it wrote open while
 //   a name holds it, so that the disk work of freeing a replaced one falls to the writer's
-//   thread, not to the frame's rename.
+//   thread, not to the frame's swap, rename or unlink.
+//
+// A save puts the new file in place by swapping its name with the old one's (where the file system
+// swaps two names at once), and keeps the old one by swapping it with the previous version, whose
+// name so never goes missing; the name left holds what is let go of and is removed. A rename
+// over an existing file makes some file systems (ext4) start writing the new file's data out
+// within the call, on the frame's thread. Where names cannot be swapped, the version replaced is
+// given a second name and renamed over the previous version, and the new file renamed over it.
 //
 // Without threads (KELVARRA_NO_THREADS defined at compile time, as the single-threaded
 // WebAssembly build does) the syncing is done at the end of the frame, on the frame's own thread:
@@ -93,6 +100,8 @@ class KeptFileWriter final : public EngineService {
     // The second name a save gives the version it keeps, before renaming it to `previous`: a
     // temporary file's name, so that start-up removes one left by a killed process.
     std::string linkedPrevious;
+    // The new version's temporary name; after a swap, the name of the version it replaced.
+    std::string temporary;
     std::filesystem::path directory;
     uint64_t atPath = 0;
     uint64_t atPrevious = 0;
@@ -116,10 +125,18 @@ class KeptFileWriter final : public EngineService {
   // Keeps the version at `file.path` as "<name>.previous": the same file under a second name, or
   // a synced copy where the file system has no second names; nothing when there is no file.
   Kept KeepAsPrevious(File& file);
+  // Writes the new version and swaps it into the file's place, then the version it replaced into
+  // the previous one's when `mayKeep`. False, the names left as they were, where names cannot be
+  // swapped (`swapping_` is then false for good) or the file's name holds something other than a
+  // regular file; else `fd` is the new version's descriptor, or -1 when the save failed (logged,
+  // the old file left), and `kept` says whether the version replaced was kept.
+  bool ReplaceBySwapping(File& file, std::string_view contents, bool mayKeep, int& fd, Kept& kept);
   // Syncs the versions written so far and then their directories, once; whether all are durable.
   bool SyncBatch();
 
   const Syncing syncing_;
+  // Whether the file system swaps names, until a swap is refused. Of the thread that saves.
+  bool swapping_ = true;
   // Guards everything below; never held while waiting for the disk.
   mutable std::mutex mutex_;
   std::vector<std::unique_ptr<File>> files_;

@@ -271,6 +271,30 @@ TEST(SceneFind, SkipsDestroyedAndInactiveInCreationOrder) {
   EXPECT_EQ(world.Scene().FindObject("b"), &b);
 }
 
+// An interface that only some components have, looked up through GetCached.
+struct Marked {
+  virtual ~Marked() = default;
+};
+class MarkedProbe : public Probe, public Marked {
+ public:
+  using Probe::Probe;
+};
+
+// GetCached answers as Get does, a miss included, whatever was asked before and whatever is added.
+TEST(SceneObjectComponents, CachedLookUpAnswersAsGetAfterComponentsAreAdded) {
+  TestWorld world;
+  auto journal = std::make_shared<Journal>();
+  SceneObject& object = world.Create("object");
+  Probe& plain = object.Add<Probe>(journal);
+  EXPECT_EQ(object.GetCached<Marked>(), nullptr);
+  EXPECT_EQ(object.GetCached<Marked>(), nullptr);
+  MarkedProbe& marked = object.Add<MarkedProbe>(journal);
+  EXPECT_EQ(object.GetCached<Marked>(), static_cast<Marked*>(&marked));
+  EXPECT_EQ(object.GetCached<Probe>(), &plain) << "the first match, as Get finds it";
+  EXPECT_EQ(object.GetCached<Marked>(), static_cast<Marked*>(&marked));
+  EXPECT_EQ(world.Create("other").GetCached<Marked>(), nullptr);
+}
+
 TEST(SceneLoad, RequestReplacesTheSceneAfterTheFrame) {
   TestWorld world;
   auto journal = std::make_shared<Journal>();

@@ -140,6 +140,13 @@ TEST_F(PhysicsQueries, OverlapSphereTouchesSurfacesInCreationOrder) {
     SCOPED_TRACE(c.radius);
     EXPECT_EQ(Names(Physics().OverlapSphere({0, 0, 0}, c.radius)), c.expected);
   }
+  // Layers in the mask are passed over, as by a ray; the object's layer as it is now counts.
+  ball.SetLayer(platform::kProjectileLayer);
+  EXPECT_EQ(Names(Physics().OverlapSphere({0, 0, 0}, 3.1f,
+                                          platform::LayerBit(platform::kProjectileLayer))),
+            (std::vector<std::string>{"Wide", "Scaled", "Pill"}));
+  EXPECT_EQ(Names(Physics().OverlapSphere({0, 0, 0}, 3.1f, platform::LayerBit(2))),
+            (std::vector<std::string>{"Ball", "Wide", "Scaled", "Pill"}));
 }
 
 TEST_F(PhysicsQueries, OverlapSphereNeedsTheShapesToTouchNotTheirBounds) {

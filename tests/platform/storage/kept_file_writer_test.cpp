@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/kept_file.h"
+#include "tests/platform/storage/power_cut_file_system.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,45 @@ TEST_P(KeptFiles, ASaveOverAFileKeptUnderBothNamesLeavesTwoNames) {
   EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous"}));
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt"), "new");
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "kept twice");
+}
+
+// A killed save can leave the temporary's name on a version kept under another name, which the
+// next save must not write into: here a second name of an unrelated file.
+TEST_P(KeptFiles, ASaveNeverWritesIntoAFileLeftUnderTheTemporaryName) {
+  TempDir dir;
+  ASSERT_TRUE(platform::WriteFileAtomic(dir / "Save.txt", "board"));
+  ASSERT_TRUE(platform::WriteFileAtomic(dir / "other.txt", "other"));
+  std::filesystem::create_hard_link(dir / "other.txt", dir / "Save.txt.tmp");
+  KeptFileWriter files(GetParam());
+  ASSERT_TRUE(files.Replace(dir / "Save.txt", "new"));
+  EXPECT_TRUE(files.SyncNow());
+  EXPECT_EQ(platform::ReadFile(dir / "other.txt"), "other");
+  EXPECT_EQ(platform::ReadFile(dir / "Save.txt"), "new");
+  EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "board");
+  EXPECT_EQ(Names(dir.Path()),
+            (std::set<std::string>{"Save.txt", "Save.txt.previous", "other.txt"}));
+}
+
+// Where names cannot be swapped, saves keep the version they replace through a second name, and
+// the writer stops asking for swaps after the first refusal.
+TEST(KeptFileWriter, SavesKeepThePreviousVersionWhereNamesCannotBeSwapped) {
+  TempDir dir;
+  const auto path = dir / "Save.txt";
+  ASSERT_TRUE(platform::WriteFileAtomic(path, "old"));
+  PowerCutFileSystem noSwap(dir.Path(), /*cutAtStep=*/0);
+  noSwap.RefuseSwaps();
+  platform::ScopedFileSystem use(noSwap);
+  KeptFileWriter files(Syncing::kAtFrameEnd);
+  for (const char* board : {"first", "second", "third"}) {
+    SCOPED_TRACE(board);
+    const std::optional<std::string> before = platform::ReadFile(path);
+    ASSERT_TRUE(files.Replace(path, board));
+    EXPECT_EQ(platform::ReadFile(path), board);
+    EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), before);
+    EXPECT_TRUE(files.SyncNow());
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous"}));
+  }
+  EXPECT_EQ(noSwap.SwapsRefused(), 1);
 }
 
 // A process killed right after a save, before the writer's thread could sync anything, leaves the

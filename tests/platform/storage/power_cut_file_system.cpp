@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 namespace kelvarra::test {
 
@@ -124,6 +125,20 @@ int PowerCutFileSystem::Unlink(const char* path) {
   if (!Step()) return -1;
   const int result = ::unlink(path);
   if (result == 0) entries_.erase(NameOf(path));
+  return result;
+}
+
+int PowerCutFileSystem::Exchange(const char* first, const char* second) {
+  if (refusesSwaps_) {
+    ++swapsRefused_;
+    errno = EINVAL;
+    return -1;
+  }
+  if (!Step()) return -1;
+  const int result = ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
+  const auto a = entries_.find(NameOf(first));
+  const auto b = entries_.find(NameOf(second));
+  if (result == 0 && a != entries_.end() && b != entries_.end()) std::swap(a->second, b->second);
   return result;
 }
 

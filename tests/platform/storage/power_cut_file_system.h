@@ -28,6 +28,7 @@ class PowerCutFileSystem final : public platform::FileSystem {
   int Rename(const char* from, const char* to) override;
   int Link(const char* existing, const char* name) override;
   int Unlink(const char* path) override;
+  int Exchange(const char* first, const char* second) override;
 
   // Runs `action` once, just before the first sync of a file's data, as another thread's work
   // would fall between two steps of a save; its own steps are counted and may be cut.
@@ -35,7 +36,11 @@ class PowerCutFileSystem final : public platform::FileSystem {
     beforeFirstFileSync_ = std::move(action);
   }
 
-  // Steps begun so far: creations or truncations, writes, syncs, renames, links and unlinks.
+  // From now on refuses to swap names (EINVAL, no step), as file systems without the swap do.
+  void RefuseSwaps() { refusesSwaps_ = true; }
+  int SwapsRefused() const { return swapsRefused_; }
+
+  // Steps begun so far: creations or truncations, writes, syncs, renames, links, unlinks and swaps.
   int Steps() const { return steps_; }
   bool WasCut() const { return cut_; }
   // Rewrites the directory as the disk holds it after a power cut at this moment.
@@ -61,6 +66,8 @@ class PowerCutFileSystem final : public platform::FileSystem {
   int cutAtStep_;
   int steps_ = 0;
   bool cut_ = false;
+  bool refusesSwaps_ = false;
+  int swapsRefused_ = 0;
   std::vector<Inode> inodes_;
   // Names to inodes, as the directory is now and as its last sync left it on the disk.
   std::map<std::string, int> entries_;
