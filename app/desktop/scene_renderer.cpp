@@ -320,7 +320,9 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
                renderer->receivesShadows);
     }
     if (casts && opaque && opacity >= 1.0f) {
-      casters_.push_back({MeshIndex(renderer->shape, MeshDetail::kLow), model});
+      // Soft shadows need no more than the low detail.
+      const MeshDetail castDetail = detail == MeshDetail::kTiny ? detail : MeshDetail::kLow;
+      casters_.push_back({MeshIndex(renderer->shape, castDetail), model});
     }
   }
   // Sliders outside every HUD tree (health bars over enemies) draw in the world: a box of the
