@@ -28,7 +28,11 @@ double Rate(double seconds) {
 void FrameTimes::Add(double workSeconds, double intervalSeconds, bool smoothing) {
   work_.push_back(workSeconds);
   interval_.push_back(intervalSeconds);
-  if (smoothing) ++smoothed_;
+  if (smoothing) {
+    ++smoothed_;
+  } else {
+    unsmoothedInterval_.push_back(intervalSeconds);
+  }
 }
 
 double FrameTimes::WorkPercentile(double share) const {
@@ -37,6 +41,10 @@ double FrameTimes::WorkPercentile(double share) const {
 
 double FrameTimes::IntervalPercentile(double share) const {
   return Percentile(interval_, share);
+}
+
+double FrameTimes::UnsmoothedIntervalPercentile(double share) const {
+  return Percentile(unsmoothedInterval_, share);
 }
 
 double FrameTimes::SmoothingShare() const {
@@ -49,10 +57,12 @@ std::string FrameTimes::Summary() const {
   return fmt::format(
       "{} frames: work min {:.1f} ms, median {:.1f} ms, 99th percentile {:.1f} ms, max {:.1f} "
       "ms; frame to frame median {:.1f} ms, 99th percentile {:.1f} ms ({:.0f} fps at the median, "
-      "{:.0f} at the 99th percentile); edges smoothed in {:.0f}% of them",
+      "{:.0f} at the 99th percentile); edges smoothed in {:.0f}% of them; without smoothing, "
+      "frame to frame median {:.1f} ms, 99th percentile {:.1f} ms",
       Count(), WorkPercentile(0.0) * 1e3, WorkPercentile(0.5) * 1e3, WorkPercentile(0.99) * 1e3,
       WorkPercentile(1.0) * 1e3, median * 1e3, slow * 1e3, Rate(median), Rate(slow),
-      SmoothingShare() * 100.0);
+      SmoothingShare() * 100.0, UnsmoothedIntervalPercentile(0.5) * 1e3,
+      UnsmoothedIntervalPercentile(0.99) * 1e3);
 }
 
 }  // namespace app::desktop

@@ -20,15 +20,18 @@ class FrameTimes {
   // nearest rank; 0 without frames.
   double WorkPercentile(double share) const;
   double IntervalPercentile(double share) const;
+  // The same over the frames drawn without smoothing, the window's quality while frames run late.
+  double UnsmoothedIntervalPercentile(double share) const;
   double SmoothingShare() const;
   // One line: the frame count; the work's min, median, 99th percentile and max and the
   // interval's median and 99th percentile in milliseconds, with the frame rates of those two;
-  // the smoothing's share.
+  // the smoothing's share, and the interval's median and 99th percentile without it.
   std::string Summary() const;
 
  private:
   std::vector<double> work_;
   std::vector<double> interval_;
+  std::vector<double> unsmoothedInterval_;
   size_t smoothed_ = 0;
 };
 

@@ -27,11 +27,23 @@ TEST(FrameTimes, PercentilesTakeTheNearestRank) {
   EXPECT_DOUBLE_EQ(times.SmoothingShare(), 0.25);
 }
 
+TEST(FrameTimes, FramesWithoutSmoothingHaveTheirOwnIntervals) {
+  FrameTimes times;
+  times.Add(0.020, 0.025, true);
+  times.Add(0.020, 0.030, true);
+  times.Add(0.010, 0.0166, false);
+  times.Add(0.012, 0.0170, false);
+  EXPECT_DOUBLE_EQ(times.UnsmoothedIntervalPercentile(0.5), 0.0166);
+  EXPECT_DOUBLE_EQ(times.UnsmoothedIntervalPercentile(0.99), 0.0170);
+  EXPECT_DOUBLE_EQ(times.IntervalPercentile(0.99), 0.030);
+}
+
 TEST(FrameTimes, ARunWithoutFramesSumsUpToNothing) {
   const FrameTimes times;
   EXPECT_EQ(times.Count(), 0u);
   EXPECT_EQ(times.WorkPercentile(0.5), 0.0);
   EXPECT_EQ(times.IntervalPercentile(0.99), 0.0);
+  EXPECT_EQ(times.UnsmoothedIntervalPercentile(0.5), 0.0);
   EXPECT_EQ(times.SmoothingShare(), 0.0);
   EXPECT_NE(times.Summary().find("0 frames"), std::string::npos) << times.Summary();
 }
@@ -44,7 +56,9 @@ TEST(FrameTimes, TheSummaryGivesMillisecondsAndTheFrameRatesOfTheIntervals) {
   const std::string summary = times.Summary();
   for (const char* part : {"3 frames", "work min 4.0 ms, median 8.0 ms", "max 16.0 ms",
                            "frame to frame median 12.5 ms, 99th percentile 20.0 ms",
-                           "(80 fps at the median, 50 at the 99th", "smoothed in 67%"}) {
+                           "(80 fps at the median, 50 at the 99th", "smoothed in 67%",
+                           "without smoothing, frame to frame median 20.0 ms, 99th percentile "
+                           "20.0 ms"}) {
     EXPECT_NE(summary.find(part), std::string::npos) << part << " in " << summary;
   }
 }
