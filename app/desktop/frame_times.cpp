@@ -43,6 +43,13 @@ double FrameTimes::IntervalPercentile(double share) const {
   return Percentile(interval_, share);
 }
 
+double FrameTimes::MeanRate() const {
+  double total = 0.0;
+  for (double seconds : interval_)
+    total += seconds;
+  return total > 0.0 ? static_cast<double>(interval_.size()) / total : 0.0;
+}
+
 double FrameTimes::UnsmoothedIntervalPercentile(double share) const {
   return Percentile(unsmoothedInterval_, share);
 }
@@ -55,11 +62,11 @@ std::string FrameTimes::Summary() const {
   const double median = IntervalPercentile(0.5);
   const double slow = IntervalPercentile(0.99);
   return fmt::format(
-      "{} frames: work min {:.1f} ms, median {:.1f} ms, 99th percentile {:.1f} ms, max {:.1f} "
+      "{} frames at {:.1f} fps: work min {:.1f} ms, median {:.1f} ms, 99th percentile {:.1f} ms, max {:.1f} "
       "ms; frame to frame median {:.1f} ms, 99th percentile {:.1f} ms ({:.0f} fps at the median, "
       "{:.0f} at the 99th percentile); edges smoothed in {:.0f}% of them; without smoothing, "
       "frame to frame median {:.1f} ms, 99th percentile {:.1f} ms",
-      Count(), WorkPercentile(0.0) * 1e3, WorkPercentile(0.5) * 1e3, WorkPercentile(0.99) * 1e3,
+      Count(), MeanRate(), WorkPercentile(0.0) * 1e3, WorkPercentile(0.5) * 1e3, WorkPercentile(0.99) * 1e3,
       WorkPercentile(1.0) * 1e3, median * 1e3, slow * 1e3, Rate(median), Rate(slow),
       SmoothingShare() * 100.0, UnsmoothedIntervalPercentile(0.5) * 1e3,
       UnsmoothedIntervalPercentile(0.99) * 1e3);

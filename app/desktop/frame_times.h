@@ -23,7 +23,9 @@ class FrameTimes {
   // The same over the frames drawn without smoothing, the window's quality while frames run late.
   double UnsmoothedIntervalPercentile(double share) const;
   double SmoothingShare() const;
-  // One line: the frame count; the work's min, median, 99th percentile and max and the
+  // Frames a second over the whole run: the count over the intervals' sum; 0 without frames.
+  double MeanRate() const;
+  // One line: the frame count and mean rate; the work's min, median, 99th percentile and max and the
   // interval's median and 99th percentile in milliseconds, with the frame rates of those two;
   // the smoothing's share, and the interval's median and 99th percentile without it.
   std::string Summary() const;

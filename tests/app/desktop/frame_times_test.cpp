@@ -36,6 +36,7 @@ TEST(FrameTimes, FramesWithoutSmoothingHaveTheirOwnIntervals) {
   EXPECT_DOUBLE_EQ(times.UnsmoothedIntervalPercentile(0.5), 0.0166);
   EXPECT_DOUBLE_EQ(times.UnsmoothedIntervalPercentile(0.99), 0.0170);
   EXPECT_DOUBLE_EQ(times.IntervalPercentile(0.99), 0.030);
+  EXPECT_DOUBLE_EQ(times.MeanRate(), 4.0 / (0.025 + 0.030 + 0.0166 + 0.0170));
 }
 
 TEST(FrameTimes, ARunWithoutFramesSumsUpToNothing) {
@@ -44,6 +45,7 @@ TEST(FrameTimes, ARunWithoutFramesSumsUpToNothing) {
   EXPECT_EQ(times.WorkPercentile(0.5), 0.0);
   EXPECT_EQ(times.IntervalPercentile(0.99), 0.0);
   EXPECT_EQ(times.UnsmoothedIntervalPercentile(0.5), 0.0);
+  EXPECT_EQ(times.MeanRate(), 0.0);
   EXPECT_EQ(times.SmoothingShare(), 0.0);
   EXPECT_NE(times.Summary().find("0 frames"), std::string::npos) << times.Summary();
 }
@@ -54,7 +56,7 @@ TEST(FrameTimes, TheSummaryGivesMillisecondsAndTheFrameRatesOfTheIntervals) {
   times.Add(0.008, 0.0125, true);
   times.Add(0.016, 0.020, false);
   const std::string summary = times.Summary();
-  for (const char* part : {"3 frames", "work min 4.0 ms, median 8.0 ms", "max 16.0 ms",
+  for (const char* part : {"3 frames at 70.6 fps", "work min 4.0 ms, median 8.0 ms", "max 16.0 ms",
                            "frame to frame median 12.5 ms, 99th percentile 20.0 ms",
                            "(80 fps at the median, 50 at the 99th", "smoothed in 67%",
                            "without smoothing, frame to frame median 20.0 ms, 99th percentile "
