@@ -36,6 +36,7 @@ struct Run {
   int checkEvery = 60;
   std::optional<std::string> replayFile;
   bool replayInWindow = false;
+  bool fpsReport = false;
 };
 
 // The flag that would do nothing in this run, with why; none when the flags fit together.
@@ -58,6 +59,10 @@ const char* Refusal(const CLI::App& cli, const Run& run) {
       }
     }
     if (run.headless && run.replayInWindow) return "--window and --headless exclude each other";
+  }
+  if (run.fpsReport && (run.headless || !run.screenshot.empty() || run.replayFile || !run.frames)) {
+    return "--fps-report needs --frames N and a window: it times that many frames drawn in "
+           "real time, without --headless, --screenshot or --replay";
   }
   if (run.headless && !run.frames && !run.headlessRun.scriptFile && !bot && !run.replayFile) {
     return "--headless needs --frames N, --script FILE or --bot NAME: it has nothing to run";
@@ -119,6 +124,7 @@ int Play(Run& run) {
   }
   run.window.screenshotPath = run.screenshot;
   if (run.frames) run.window.frames = *run.frames;
+  if (run.fpsReport) run.window.reportFrames = *run.frames;
 #ifdef __EMSCRIPTEN__
   app::web::AnswerPageQueries(gameApp);
 #endif
@@ -264,6 +270,8 @@ int main(int argc, char** argv) {
                  "Play a recorded session again, headless, checking it frame by frame")
       ->check(CLI::ExistingFile);
   cli.add_flag("--window", run.replayInWindow, "With --replay: play it in the window");
+  cli.add_flag("--fps-report", run.fpsReport,
+               "Window: draw --frames frames in real time, then log their frame times and exit");
   cli.add_flag("--quiet", quiet, "Log only warnings and errors");
 
   try {

@@ -44,6 +44,9 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(platform::Engine& engine,
   std::unique_ptr<DesktopFrontEnd> frontEnd(new DesktopFrontEnd(engine, options));
   frontEnd->window_ = DesktopWindow::Open({"Kelvarra", options.width, options.height});
   if (!frontEnd->window_) return nullptr;
+  frontEnd->governor_ = QualityGovernor(frontEnd->window_->Vsync()
+                                            ? QualityGovernor::kLateFrameSeconds
+                                            : QualityGovernor::kLateUnpacedFrameSeconds);
   std::string error;
   frontEnd->renderer_ = DesktopRenderer::Create(error);
   if (!frontEnd->renderer_) {
@@ -134,6 +137,14 @@ std::optional<int> DesktopFrontEnd::Frame() {
   const uint64_t frameEnd = SDL_GetPerformanceCounter();
   const double frameSeconds = (frameEnd - frameStart) / ticksPerSecond_;
   governor_.Report(frameSeconds, frameEnd / ticksPerSecond_);
+  if (options_.reportFrames > 0) {
+    frameTimes_.Add(frameSeconds, elapsed, renderer_->SmoothEdges());
+    if (frameTimes_.Count() >= static_cast<size_t>(options_.reportFrames)) {
+      platform::log::Info("desktop: {}", frameTimes_.Summary());
+      engine_.AppQuit();
+      return 0;
+    }
+  }
   renderer_->SetSmoothEdges(governor_.Smoothing());
 #ifdef __EMSCRIPTEN__
   // The page takes its loading screen away once there is a picture to show.

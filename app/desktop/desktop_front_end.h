@@ -4,12 +4,15 @@
 // the game speed asks, see FixedStepLoop), the frame drawn and shown. A replay feeds the game
 // instead of the window's events. Vsync paces it where the driver has it, else a cap of 60 frames
 // per second, and a QualityGovernor gives up the edge smoothing while frames run late; in a
-// browser (the web build) the page's display refresh calls each frame. A screenshot run instead
+// browser (the web build) the page's display refresh calls each frame. A run that reports its
+// frame times ends after its frames with a log line of them (see frame_times.h). A screenshot
+// run instead
 // runs one tick per frame, ignores focus changes and keeps every extra, so the same scene always
 // gives the same picture.
 
 #include "app/desktop/desktop_renderer.h"
 #include "app/desktop/desktop_window.h"
+#include "app/desktop/frame_times.h"
 #include "app/desktop/pointer_feed.h"
 #include "app/desktop/quality_governor.h"
 #include "app/desktop/run_desktop.h"
@@ -70,6 +73,7 @@ class DesktopFrontEnd {
   platform::FixedStepLoop loop_;
   PointerFeed pointer_;
   QualityGovernor governor_;
+  FrameTimes frameTimes_;  // runs that report them
   bool installedAudio_ = false;
   bool installedHaptics_ = false;
   bool focused_ = true;

@@ -31,13 +31,13 @@ std::unique_ptr<GlyphAtlas> BakeLogged(const char* path) {
 
 std::unique_ptr<HudRenderer> HudRenderer::Create(std::string& error) {
   std::unique_ptr<HudRenderer> renderer(new HudRenderer());
-  for (const HudProgram program : {HudProgram::kBasic, HudProgram::kIcon}) {
+  constexpr const char* kNames[] = {"hud text", "hud flat", "hud rounded", "hud icon"};
+  for (const HudProgram program : kHudPrograms) {
     const std::string fragmentSource = HudFragmentShader(program);
-    auto built = GlProgram::Build(program == HudProgram::kBasic ? "hud" : "hud icon",
-                                  HudVertexShader(), fragmentSource.c_str(), error);
-    if (!built) return nullptr;
-    (program == HudProgram::kBasic ? renderer->basicProgram_ : renderer->iconProgram_) =
-        std::move(built);
+    const auto index = static_cast<size_t>(program);
+    renderer->programs_[index] =
+        GlProgram::Build(kNames[index], HudVertexShader(), fragmentSource.c_str(), error);
+    if (!renderer->programs_[index]) return nullptr;
   }
   renderer->atlas_ = BakeLogged(GlyphAtlas::kDefaultFontPath);
   renderer->boldAtlas_ = BakeLogged(GlyphAtlas::kBoldFontPath);
@@ -197,7 +197,7 @@ void HudRenderer::Draw(std::span<const HudDrawItem> items, Vec2 screenPixels) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (const Run& run : runs_) {
-    const GlProgram& program = run.program == HudProgram::kBasic ? *basicProgram_ : *iconProgram_;
+    const GlProgram& program = *programs_[static_cast<size_t>(run.program)];
     program.Use();
     glUniform2f(program.Uniform("uScreen"), screenPixels.x, screenPixels.y);
     glUniform1i(program.Uniform("uAtlas"), 0);

@@ -1,7 +1,7 @@
 #pragma once
 // HudRenderer: draws the HUD's draw items over the scene from one vertex buffer with one texture
 // (the glyph atlases of the font's regular and bold weights, one above the other), in as many
-// draws as the items change between the basic and the icon program (see hud_shader.h). Panels
+// draws as the items change from one of its programs to another (see hud_shader.h). Panels
 // are rectangles, images their sprite's shape, drop shadows soft plates under them, sliders two
 // pills (the track and its fill), text glyph quads; everything of a button held down draws
 // darkened by kPressedShade (and smaller, as the draw list lays it out).
@@ -14,7 +14,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -69,8 +71,7 @@ class HudRenderer {
                platform::Vec2 uvMin = platform::Vec2(0.0f),
                std::optional<platform::Vec2> uvMax = std::nullopt);
 
-  std::unique_ptr<GlProgram> basicProgram_;
-  std::unique_ptr<GlProgram> iconProgram_;
+  std::array<std::unique_ptr<GlProgram>, std::size(kHudPrograms)> programs_;  // by HudProgram
   std::unique_ptr<GlyphAtlas> atlas_;      // regular weight, the texture's upper half
   std::unique_ptr<GlyphAtlas> boldAtlas_;  // bold weight, its lower half
   GLuint atlasTexture_ = 0;

@@ -124,33 +124,36 @@ float Coverage(float d) {
 
 )";
 
-constexpr std::string_view kBasicMain = R"(
+constexpr std::string_view kTextMain = R"(
 void main() {
-  if (vShape == SHAPE_TEXT) {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-    return;
-  }
-  if (vShape == SHAPE_RECTANGLE) {
-    fragColor = vColor;
-    return;
-  }
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+constexpr std::string_view kFlatMain = R"(
+void main() {
+  fragColor = vColor;
+}
+)";
+
+// One rounded box serves all three shapes: a circle is a box of its radius rounded all the way.
+constexpr std::string_view kRoundedMain = R"(
+void main() {
   vec2 halfSize = 0.5 * vSize;
   vec2 p = (vLocal - 0.5) * vSize * vec2(1.0, -1.0);  // pixels from the centre, y up
-  float d = 1.0;
-  if (vShape == SHAPE_SHADOW) {
-    // vUv: the shape's corner radius and the blur, pixels; the quad reaches the blur past it.
-    float blur = max(vUv.y, 1.0);
-    vec2 shapeHalf = max(halfSize - blur, vec2(0.0));
-    d = RoundBox(p, shapeHalf, min(vUv.x, min(shapeHalf.x, shapeHalf.y)));
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(-0.5 * blur, blur, d)));
-    return;
+  // A shadow's vUv: the shape's corner radius and the blur, pixels; the quad reaches the blur
+  // past the shape. A rounded rectangle's vUv.x: its corner radius.
+  bool shadow = vShape == SHAPE_SHADOW;
+  float blur = shadow ? max(vUv.y, 1.0) : 0.0;
+  vec2 shapeHalf = max(halfSize - blur, vec2(0.0));
+  float radius = min(vUv.x, min(shapeHalf.x, shapeHalf.y));
+  if (vShape == SHAPE_CIRCLE) {
+    radius = min(halfSize.x, halfSize.y);
+    shapeHalf = vec2(radius);
   }
-  if (vShape == SHAPE_ROUNDED_RECTANGLE) {
-    d = RoundBox(p, halfSize, min(vUv.x, min(halfSize.x, halfSize.y)));
-  } else {
-    d = length(p) - min(halfSize.x, halfSize.y);
-  }
-  fragColor = vec4(vColor.rgb, vColor.a * Coverage(d));
+  float d = RoundBox(p, shapeHalf, radius);
+  float cover = shadow ? 1.0 - smoothstep(-0.5 * blur, blur, d) : Coverage(d);
+  fragColor = vec4(vColor.rgb, vColor.a * cover);
 }
 )";
 
@@ -278,7 +281,20 @@ std::string HudFragmentShader(HudProgram program) {
     source += "#define " + std::string(name.macro) + " " + std::to_string(name.code) + "\n";
   }
   source += kShared;
-  source += program == HudProgram::kBasic ? kBasicMain : kIconMain;
+  switch (program) {
+    case HudProgram::kText:
+      source += kTextMain;
+      break;
+    case HudProgram::kFlat:
+      source += kFlatMain;
+      break;
+    case HudProgram::kRounded:
+      source += kRoundedMain;
+      break;
+    case HudProgram::kIcon:
+      source += kIconMain;
+      break;
+  }
   return source;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// The HUD's shaders: two programs over one vertex layout. Each quad carries a shape code. The
-// basic program draws what covers most of the screen cheaply: text sampling the glyph atlas,
-// plain rectangles, rounded rectangles (the corner radius in the quad's uv), circles and soft
-// drop shadows (radius and blur in the uv). The icon program draws every other sprite shape as a
-// signed distance function over the quad; a software renderer runs every branch of a shader for
-// every pixel, so keeping the icons' branches out of the large plates saves most of the HUD's
-// cost. Shapes are anti-aliased over one screen pixel.
+// The HUD's shaders: four programs over one vertex layout. Each quad carries a shape code. A
+// software renderer runs every branch of a shader for every pixel, so each program holds only
+// the work of its shapes: the text program samples the glyph atlas, the flat one fills plain
+// rectangles, the rounded one draws rounded rectangles (the corner radius in the quad's uv),
+// circles and soft drop shadows (radius and blur in the uv), and the icon program every other
+// sprite shape as a signed distance function over the quad. Shapes are anti-aliased over one
+// screen pixel.
 //
 // Shapes fill their rectangle and stretch with it, as a picture would. Icons are drawn in the
 // sprite's colour with inner details (the coin's rim, the lock's keyhole, the phone's screen,
@@ -27,17 +27,21 @@ inline int32_t HudShapeCode(platform::SpriteShape shape) {
   return static_cast<int32_t>(shape);
 }
 
-enum class HudProgram { kBasic, kIcon };
+enum class HudProgram { kText, kFlat, kRounded, kIcon };
+inline constexpr HudProgram kHudPrograms[] = {HudProgram::kText, HudProgram::kFlat,
+                                              HudProgram::kRounded, HudProgram::kIcon};
 
 // The program that draws a shape code.
 inline HudProgram ProgramFor(int32_t shape) {
   switch (shape) {
     case kHudTextShape:
-    case kHudShadowShape:
+      return HudProgram::kText;
     case static_cast<int32_t>(platform::SpriteShape::kRectangle):
+      return HudProgram::kFlat;
+    case kHudShadowShape:
     case static_cast<int32_t>(platform::SpriteShape::kRoundedRectangle):
     case static_cast<int32_t>(platform::SpriteShape::kCircle):
-      return HudProgram::kBasic;
+      return HudProgram::kRounded;
     default:
       return HudProgram::kIcon;
   }

@@ -19,7 +19,15 @@ struct Tessellation {
   int sphereRings;
 };
 Tessellation TessellationFor(MeshDetail detail) {
-  return detail == MeshDetail::kLow ? Tessellation{8, 4} : Tessellation{16, 10};
+  switch (detail) {
+    case MeshDetail::kFull:
+      return {16, 10};
+    case MeshDetail::kLow:
+      return {8, 4};
+    case MeshDetail::kTiny:
+      return {8, 2};
+  }
+  return {16, 10};
 }
 
 // A point of a profile swept around the y axis: its distance from the axis, its height, and the

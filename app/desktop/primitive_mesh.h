@@ -9,9 +9,11 @@
 // Spheres and planes are one part. Part i takes material slot i, and parts past the last slot
 // take the last slot, so a single slot colours everything.
 //
-// Round shapes come in two details: the full one for what is seen up close, and a low one with
+// Round shapes come in three details: the full one for what is seen up close, a low one with
 // half as many steps around and along (a sixth of a sphere's triangles, half a cylinder's) for
-// small figures far away and for shadows. Both reach the shapes' full sizes.
+// small figures far away and for shadows, and a tiny one that also halves the steps along a
+// sphere's arc (a third of the low sphere's triangles, half the low capsule's) for shapes a few
+// pixels across, such as eyes and hands. All reach the shapes' full sizes.
 
 #include "platform/core/math.h"
 #include "platform/render/mesh_shape.h"
@@ -38,7 +40,7 @@ struct PrimitiveMesh {
   std::vector<MeshPart> parts;    // in slot order, covering the indices in sequence
 };
 
-enum class MeshDetail { kFull, kLow };
+enum class MeshDetail { kFull, kLow, kTiny };
 
 PrimitiveMesh BuildPrimitiveMesh(platform::MeshShape shape, MeshDetail detail = MeshDetail::kFull);
 

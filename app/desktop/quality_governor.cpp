@@ -13,7 +13,7 @@ void QualityGovernor::Report(double frameSeconds, double nowSeconds) {
     return;
   }
   if (nowSeconds - onSince_ >= kSettledSeconds) retryWait_ = kRetrySeconds;
-  lateInRow_ = frameSeconds > kLateFrameSeconds ? lateInRow_ + 1 : 0;
+  lateInRow_ = frameSeconds > lateFrameSeconds_ ? lateInRow_ + 1 : 0;
   if (lateInRow_ < kLateFrames) return;
   smoothing_ = false;
   retryAt_ = nowSeconds + retryWait_;

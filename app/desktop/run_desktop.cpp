@@ -18,6 +18,10 @@ int RunDesktop(platform::Engine& engine, const DesktopOptions& options) {
     platform::log::Error("desktop: --frames: expected at least 1, found {}", options.frames);
     return 2;
   }
+  if (options.reportFrames < 0) {
+    platform::log::Error("desktop: --frames: expected at least 1, found {}", options.reportFrames);
+    return 2;
+  }
   if (options.screenshotPath.empty() && !DesktopWindow::DisplayAvailable()) {
     // A window nobody can see would run until killed.
     platform::log::Error(

@@ -18,6 +18,9 @@ struct DesktopOptions {
   // file and return, instead of running until the window closes.
   std::filesystem::path screenshotPath;
   int frames = 1;
+  // When above 0 (and not a screenshot run): run this many frames in real time, then log their
+  // frame times (see frame_times.h) and return.
+  int reportFrames = 0;
   // Seconds of each simulated step.
   float stepSeconds = 1.0f / 60.0f;
   // A replay in the window: called before every step, false once it has run out (the window then

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 namespace app::desktop {
 
@@ -35,7 +36,7 @@ using platform::Vec3;
 
 constexpr MeshShape kShapes[] = {MeshShape::kBox, MeshShape::kCylinder, MeshShape::kSphere,
                                  MeshShape::kCapsule, MeshShape::kPlane};
-constexpr MeshDetail kDetails[] = {MeshDetail::kFull, MeshDetail::kLow};
+constexpr MeshDetail kDetails[] = {MeshDetail::kFull, MeshDetail::kLow, MeshDetail::kTiny};
 
 // Used when the scene has no enabled light: white, from above and slightly behind the view.
 const Vec3 kDefaultLightDirection = glm::normalize(Vec3(-0.35f, -1.0f, 0.55f));
@@ -51,7 +52,10 @@ constexpr float kMinPixels = 0.75f;
 constexpr float kMinDeterminant = 1e-12f;
 
 uint32_t MeshIndex(MeshShape shape, MeshDetail detail) {
-  return static_cast<uint32_t>(shape) * 2 + static_cast<uint32_t>(detail);
+  return static_cast<uint32_t>(shape) * std::size(kDetails) + static_cast<uint32_t>(detail);
+}
+MeshShape ShapeOfMesh(uint32_t mesh) {
+  return static_cast<MeshShape>(mesh / std::size(kDetails));
 }
 
 // Opaque groups draw in this order: small round things first, the large flat ground last, so
@@ -208,7 +212,7 @@ void SceneRenderer::AddParts(const GpuMesh& mesh, uint32_t meshIndex, const Mat4
                              const ColorRgba* colors, size_t colorCount, ColorRgba flash,
                              float cameraDistance, bool clockwiseFront, bool receives) {
   const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-  const auto shape = static_cast<MeshShape>(meshIndex / 2);
+  const MeshShape shape = ShapeOfMesh(meshIndex);
   for (size_t part = 0; part < mesh.parts.size(); ++part) {
     const ColorRgba color = colors[SlotForPart(part, colorCount)];
     if (color.a <= 0.0f) continue;
@@ -291,10 +295,11 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
     const bool seen =
         !OutsideFrustum(frustum, position, radius) && radius * pixelsPerUnit / depth >= kMinPixels;
     if (!seen && !casts) continue;
-    const bool small =
-        RoundRadius(renderer->shape, model) * pixelsPerUnit / depth < kLowDetailPixels;
-    const MeshDetail detail =
-        Round(renderer->shape) && small ? MeshDetail::kLow : MeshDetail::kFull;
+    const float roundPixels = RoundRadius(renderer->shape, model) * pixelsPerUnit / depth;
+    const MeshDetail detail = !Round(renderer->shape)            ? MeshDetail::kFull
+                              : roundPixels < kTinyDetailPixels ? MeshDetail::kTiny
+                              : roundPixels < kLowDetailPixels  ? MeshDetail::kLow
+                                                                : MeshDetail::kFull;
     const uint32_t meshIndex = MeshIndex(renderer->shape, detail);
 
     colors.assign(std::max<size_t>(renderer->MaterialCount(), 1), ColorRgba(1.0f));
@@ -315,7 +320,9 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
                renderer->receivesShadows);
     }
     if (casts && opaque && opacity >= 1.0f) {
-      casters_.push_back({MeshIndex(renderer->shape, MeshDetail::kLow), model});
+      // Soft shadows need no more than the low detail.
+      const MeshDetail castDetail = detail == MeshDetail::kTiny ? detail : MeshDetail::kLow;
+      casters_.push_back({MeshIndex(renderer->shape, castDetail), model});
     }
   }
   // Sliders outside every HUD tree (health bars over enemies) draw in the world: a box of the

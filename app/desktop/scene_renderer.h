@@ -6,7 +6,7 @@
 // LocalToWorld, posed by ProceduralPose and changed by the EffectLooks over it; each part of its
 // shape takes the material slot SlotForPart gives (an empty slot or none at all draws white),
 // lit colours mixed towards the colour of the Flash over it. Parts out of the camera's view or
-// smaller than a pixel are left out; round shapes small on screen use their low detail. Opaque
+// smaller than a pixel are left out; round shapes small on screen use their low or tiny detail. Opaque
 // parts draw first, grouped by shape, detail and slot into one instanced draw each and near to far
 // within a group; then the sky where nothing was drawn; then translucent parts (colour alpha or
 // look opacity below 1) from far to near without writing depth. The light is the scene's first
@@ -36,8 +36,9 @@ class Scene;
 namespace app::desktop {
 
 // Round shapes whose round cross-section's radius spans fewer pixels than this draw at low
-// detail.
+// detail, and below kTinyDetailPixels at tiny detail.
 inline constexpr float kLowDetailPixels = 18.0f;
+inline constexpr float kTinyDetailPixels = 6.0f;
 
 class SceneRenderer {
  public:
@@ -59,7 +60,7 @@ class SceneRenderer {
 
  private:
   static constexpr size_t kShapeCount = 5;
-  static constexpr size_t kDetailCount = 2;
+  static constexpr size_t kDetailCount = 3;
 
   struct GpuMesh {
     GLuint drawArray = 0;    // vertex attributes with the full instance layout

@@ -46,20 +46,31 @@ std::vector<ShapeCase> ShapeCases() {
   };
 }
 
-// Every shape at both details: the low detail must keep sizes, windings and parts.
+// Every shape at every detail: the lower details must keep sizes, windings and parts.
 std::vector<std::pair<ShapeCase, MeshDetail>> DetailedCases() {
   std::vector<std::pair<ShapeCase, MeshDetail>> cases;
-  for (MeshDetail detail : {MeshDetail::kFull, MeshDetail::kLow}) {
+  for (MeshDetail detail : {MeshDetail::kFull, MeshDetail::kLow, MeshDetail::kTiny}) {
     for (const ShapeCase& c : ShapeCases())
       cases.emplace_back(c, detail);
   }
   return cases;
 }
 
+const char* DetailName(MeshDetail detail) {
+  switch (detail) {
+    case MeshDetail::kFull:
+      return "";
+    case MeshDetail::kLow:
+      return ", low detail";
+    case MeshDetail::kTiny:
+      return ", tiny detail";
+  }
+  return "";
+}
+
 TEST(PrimitiveMesh, SizesMatchTheColliderConventions) {
   for (const auto& [c, detail] : DetailedCases()) {
-    SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)) +
-                 (detail == MeshDetail::kLow ? ", low detail" : ""));
+    SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)) + DetailName(detail));
     const PrimitiveMesh mesh = BuildPrimitiveMesh(c.shape, detail);
     ASSERT_FALSE(mesh.vertices.empty());
     Vec3 min(1e9f);
@@ -77,8 +88,7 @@ TEST(PrimitiveMesh, SizesMatchTheColliderConventions) {
 
 TEST(PrimitiveMesh, TrianglesFaceOutwardsAlongTheirNormals) {
   for (const auto& [c, detail] : DetailedCases()) {
-    SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)) +
-                 (detail == MeshDetail::kLow ? ", low detail" : ""));
+    SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)) + DetailName(detail));
     const PrimitiveMesh mesh = BuildPrimitiveMesh(c.shape, detail);
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
     for (size_t i = 0; i < mesh.indices.size(); i += 3) {
@@ -105,8 +115,7 @@ TEST(PrimitiveMesh, TrianglesFaceOutwardsAlongTheirNormals) {
 
 TEST(PrimitiveMesh, PartsCoverTheIndicesInSlotOrder) {
   for (const auto& [c, detail] : DetailedCases()) {
-    SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)) +
-                 (detail == MeshDetail::kLow ? ", low detail" : ""));
+    SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)) + DetailName(detail));
     const PrimitiveMesh mesh = BuildPrimitiveMesh(c.shape, detail);
     ASSERT_EQ(mesh.parts.size(), c.partCount);
     uint32_t next = 0;
@@ -126,24 +135,32 @@ TEST(PrimitiveMesh, PartsCoverTheIndicesInSlotOrder) {
   }
 }
 
-TEST(PrimitiveMesh, LowDetailHalvesRoundShapesAtLeastAndLeavesFlatOnesAlone) {
+TEST(PrimitiveMesh, LowerDetailsCutRoundShapesAndLeaveFlatOnesAlone) {
+  // `tinyCut`: the tiny detail has at most half the low detail's triangles, else as many.
   struct Case {
     MeshShape shape;
     bool round;
+    bool tinyCut;
   };
-  const Case cases[] = {{MeshShape::kBox, false},
-                        {MeshShape::kCylinder, true},
-                        {MeshShape::kSphere, true},
-                        {MeshShape::kCapsule, true},
-                        {MeshShape::kPlane, false}};
+  const Case cases[] = {{MeshShape::kBox, false, false},
+                        {MeshShape::kCylinder, true, false},
+                        {MeshShape::kSphere, true, true},
+                        {MeshShape::kCapsule, true, true},
+                        {MeshShape::kPlane, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(platform::MeshShapeName(c.shape)));
     const size_t full = BuildPrimitiveMesh(c.shape, MeshDetail::kFull).indices.size();
     const size_t low = BuildPrimitiveMesh(c.shape, MeshDetail::kLow).indices.size();
+    const size_t tiny = BuildPrimitiveMesh(c.shape, MeshDetail::kTiny).indices.size();
     if (c.round) {
       EXPECT_LE(low * 2, full);
     } else {
       EXPECT_EQ(low, full);
+    }
+    if (c.tinyCut) {
+      EXPECT_LE(tiny * 2, low);
+    } else {
+      EXPECT_EQ(tiny, low);
     }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace app::desktop {
 namespace {
 
@@ -31,6 +33,27 @@ TEST(QualityGovernor, OnlyARunOfLateFramesTurnsItOff) {
   EXPECT_TRUE(governor.Smoothing()) << "late frames with one on time between them";
   Frames(governor, 1, kLate, now);
   EXPECT_FALSE(governor.Smoothing());
+}
+
+// Unpaced frames count their work alone, so a frame a little over a 60 Hz one is late there and
+// on time where it includes the wait for the display.
+TEST(QualityGovernor, TheLimitDependsOnWhetherTheDisplayPacesTheFrames) {
+  struct Case {
+    double limit;
+    double frameSeconds;
+    bool smoothing;
+  };
+  const Case cases[] = {{QualityGovernor::kLateFrameSeconds, 0.0175, true},
+                        {QualityGovernor::kLateFrameSeconds, 0.0190, false},
+                        {QualityGovernor::kLateUnpacedFrameSeconds, 0.0175, false},
+                        {QualityGovernor::kLateUnpacedFrameSeconds, 0.0160, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("limit " + std::to_string(c.limit) + ", frames of " +
+                 std::to_string(c.frameSeconds));
+    QualityGovernor governor(c.limit);
+    Frames(governor, QualityGovernor::kLateFrames, c.frameSeconds, 0.0);
+    EXPECT_EQ(governor.Smoothing(), c.smoothing);
+  }
 }
 
 // Off after a late run, back on after the wait; failing again doubles the wait.
