@@ -44,6 +44,23 @@ ino_t InodeOf(const std::filesystem::path& path) {
   return info.st_ino;
 }
 
+// In a child process: saves "new board" at `path` through a writer with a thread, with
+// `syncFirst` waits until it is durable, and is killed.
+void SaveNewBoardAndKill(const std::filesystem::path& path, bool syncFirst) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    KeptFileWriter files;
+    files.Replace(path, "new board");
+    if (syncFirst) files.SyncNow();
+    kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+}
+
 class KeptFiles : public testing::TestWithParam<Syncing> {};
 
 INSTANTIATE_TEST_SUITE_P(Syncing, KeptFiles,
@@ -253,17 +270,7 @@ TEST(KeptFileWriter, AProcessKilledAfterASaveLeavesTheNewFile) {
   TempDir dir;
   const auto path = dir / "Save.txt";
   ASSERT_TRUE(platform::WriteFileAtomic(path, "old board"));
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    KeptFileWriter files;
-    files.Replace(path, "new board");
-    kill(getpid(), SIGKILL);
-    _exit(1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_NO_FATAL_FAILURE(SaveNewBoardAndKill(path, /*syncFirst=*/false));
   EXPECT_EQ(platform::ReadFile(path), "new board");
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "old board");
 }
@@ -276,18 +283,7 @@ TEST(KeptFileWriter, ASpareLeftByAKilledProcessIsRemovedOrReplaced) {
     TempDir dir;
     const auto path = dir / "Save.txt";
     ASSERT_TRUE(platform::WriteFileAtomic(path, "old board"));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      KeptFileWriter files;
-      files.Replace(path, "new board");
-      files.SyncNow();
-      kill(getpid(), SIGKILL);
-      _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_NO_FATAL_FAILURE(SaveNewBoardAndKill(path, /*syncFirst=*/true));
     EXPECT_EQ(NamesWithSpare(dir.Path(), "Save.txt"),
               (std::set<std::string>{"Save.txt", "Save.txt.previous", "Save.txt.tmp"}));
     if (startUpCleans) {
