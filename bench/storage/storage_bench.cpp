@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -156,10 +157,13 @@ BENCHMARK(BM_WriteFileAtomic1KB)->Unit(benchmark::kMicrosecond);
 
 // Save.txt's twelve platforms saved through the writer of kept files, as the game saves it. Arg
 // 0: the time is the frame thread's (the replaced version kept as the previous one, the new file
-// written and renamed into place) while the writer's thread syncs. Arg 1: each save is waited for
-// until it is on the disk, as every save was before the writer had a thread of its own.
+// written and swapped into place) while the writer's thread syncs, saves back to back. Arg 1: each
+// save is waited for until it is on the disk, as every save was before the writer had a thread of
+// its own. Arg 2: as 0, one save a frame at 60 frames a second, so that the writer's thread has
+// had the time to make the next save's temporary file.
 void BM_KeptFileSave(benchmark::State& state) {
   const bool waitForDisk = state.range(0) == 1;
+  const bool oneAFrame = state.range(0) == 2;
   BenchDir dir;
   const auto path = dir.Path() / "Save.txt";
   BenchBoard board;
@@ -175,10 +179,13 @@ void BM_KeptFileSave(benchmark::State& state) {
         state.SkipWithError("save failed");
       }
     });
+    if (oneAFrame) std::this_thread::sleep_for(std::chrono::microseconds(16667));
   }
   files.SyncNow();
 }
 BENCHMARK(BM_KeptFileSave)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Eight seconds of frames.
+BENCHMARK(BM_KeptFileSave)->Arg(2)->Iterations(480)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Save.txt's board of 30 platforms written as text.
 void BM_RecordWriteBoard(benchmark::State& state) {

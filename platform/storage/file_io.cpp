@@ -119,31 +119,42 @@ bool FileExists(const std::filesystem::path& path) {
 
 namespace {
 
-// Creates "<name>.tmp" beside `path` and writes `contents` to it, unsynced: its descriptor, or -1
-// with the temporary removed, the old file untouched and one line logged. A temporary left by a
-// killed process is truncated and reused, or with `fresh` removed first and made anew.
-int WriteTemporary(FileSystem& files, const std::filesystem::path& path,
-                   const std::string& tempPath, std::string_view contents, bool fresh) {
+// Creates "<name>.tmp" beside `path`, empty: its descriptor, or -1 with errno set. A temporary
+// left by a killed process is truncated and reused, or with `fresh` removed first and made anew.
+int CreateTemporary(FileSystem& files, const std::string& tempPath, bool fresh) {
   // O_NOFOLLOW: a link in the temporary's place must not redirect the write elsewhere.
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (fresh ? O_EXCL : O_TRUNC);
   int fd = files.Open(tempPath.c_str(), flags, 0644);
   if (fd < 0 && fresh && errno == EEXIST && files.Unlink(tempPath.c_str()) == 0)
     fd = files.Open(tempPath.c_str(), flags, 0644);
+  return fd;
+}
+
+// Writes `contents` to the temporary open at `fd`: true, or false with the temporary closed and
+// removed and one line logged.
+bool FillTemporary(FileSystem& files, const std::filesystem::path& path,
+                   const std::string& tempPath, int fd, std::string_view contents) {
+  const int error = WriteAll(files, fd, contents);
+  if (error == 0) return true;
+  files.Close(fd);
+  files.Unlink(tempPath.c_str());
+  log::Error("{}: cannot write the new contents: {}; the old file is kept", path.string(),
+             ErrnoText(error));
+  return false;
+}
+
+// Creates "<name>.tmp" beside `path` and writes `contents` to it, unsynced: its descriptor, or -1
+// with the temporary removed, the old file untouched and one line logged.
+int WriteTemporary(FileSystem& files, const std::filesystem::path& path,
+                   const std::string& tempPath, std::string_view contents, bool fresh) {
+  const int fd = CreateTemporary(files, tempPath, fresh);
   if (fd < 0) {
     if (!InReadOnlyDirectory(path.lexically_normal()))
       log::Error("{}: cannot create a temporary file to write: {}", path.string(),
                  ErrnoText(errno));
     return -1;
   }
-  const int error = WriteAll(files, fd, contents);
-  if (error != 0) {
-    files.Close(fd);
-    files.Unlink(tempPath.c_str());
-    log::Error("{}: cannot write the new contents: {}; the old file is kept", path.string(),
-               ErrnoText(error));
-    return -1;
-  }
-  return fd;
+  return FillTemporary(files, path, tempPath, fd, contents) ? fd : -1;
 }
 
 // Writes "<name>.tmp" beside `path` and renames it over the target. With `syncFirst` the
@@ -201,6 +212,14 @@ int ReplaceFileUnsynced(const std::filesystem::path& path, std::string_view cont
 
 int WriteFreshTemporary(const std::filesystem::path& path, std::string_view contents) {
   return WriteTemporary(CurrentFileSystem(), path, TemporaryPath(path), contents, /*fresh=*/true);
+}
+
+int CreateSpareTemporary(const std::filesystem::path& path) {
+  return CreateTemporary(CurrentFileSystem(), TemporaryPath(path), /*fresh=*/true);
+}
+
+bool WriteSpareTemporary(const std::filesystem::path& path, int fd, std::string_view contents) {
+  return FillTemporary(CurrentFileSystem(), path, TemporaryPath(path), fd, contents);
 }
 
 int SyncDirectory(const std::filesystem::path& directory) {

@@ -43,6 +43,14 @@ std::string TemporaryPath(const std::filesystem::path& path);
 // failure -1, nothing left behind and one line logged.
 int WriteFreshTemporary(const std::filesystem::path& path, std::string_view contents);
 
+// Creates a new, empty "<name>.tmp" beside `path`, as WriteFreshTemporary does, for a later save
+// to fill with WriteSpareTemporary: its descriptor, or -1 with errno set and nothing logged.
+int CreateSpareTemporary(const std::filesystem::path& path);
+
+// Writes `contents` to the temporary of `path` open at `fd` (see CreateSpareTemporary): true, or
+// false with the temporary closed and removed and one line logged.
+bool WriteSpareTemporary(const std::filesystem::path& path, int fd, std::string_view contents);
+
 // Syncs the directory's entries to disk (the current directory when empty); 0, or the errno.
 int SyncDirectory(const std::filesystem::path& directory);
 

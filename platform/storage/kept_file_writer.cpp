@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 
@@ -53,12 +54,17 @@ KeptFileWriter::~KeptFileWriter() {
     thread_.join();
   }
 #endif
-  if (syncing_ == Syncing::kAtFrameEnd) SyncBatch();
+  if (syncing_ == Syncing::kAtFrameEnd) SyncBatch(/*makeSpares=*/false);
   // What could not be synced stays as it was written.
   FileSystem& files = CurrentFileSystem();
   for (const std::vector<Version>* versions : {&unsynced_, &synced_}) {
     for (const Version& version : *versions)
       files.Close(version.fd);
+  }
+  for (const auto& file : files_) {
+    if (file->temporaryHolds == Temporary::kSpare) files.Close(file->spare);
+    if (file->temporaryHolds == Temporary::kSpare || file->temporaryHolds == Temporary::kLetGo)
+      files.Unlink(file->temporary.c_str());
   }
 }
 
@@ -121,13 +127,18 @@ KeptFileWriter::Kept KeptFileWriter::KeepAsPrevious(File& file) {
   return text && WriteFileAtomic(file.previous, *text) ? Kept::kCopied : Kept::kNothing;
 }
 
-bool KeptFileWriter::ReplaceBySwapping(File& file, std::string_view contents, bool mayKeep, int& fd,
-                                       Kept& kept) {
+bool KeptFileWriter::ReplaceBySwapping(File& file, std::string_view contents, bool mayKeep,
+                                       int& spare, int& fd, Kept& kept, Temporary& holds) {
   if (!RegularOrMissing(file.path.string())) return false;
   FileSystem& files = CurrentFileSystem();
   const char* path = file.path.c_str();
   const char* temporary = file.temporary.c_str();
-  fd = WriteFreshTemporary(file.path, contents);
+  if (spare >= 0) {
+    fd = std::exchange(spare, -1);
+    if (!WriteSpareTemporary(file.path, fd, contents)) fd = -1;
+  } else {
+    fd = WriteFreshTemporary(file.path, contents);
+  }
   if (fd < 0) return true;
   if (files.Exchange(temporary, path) != 0) {
     const int error = errno;
@@ -157,30 +168,50 @@ bool KeptFileWriter::ReplaceBySwapping(File& file, std::string_view contents, bo
       return true;
     }
   }
-  // Neither name holds the version let go of, unless it was kept: the writer's descriptor, if it
-  // is one of its own, holds it until the writer's thread closes it.
-  files.Unlink(temporary);
+  // Neither name holds the version let go of, unless it was kept: the writer's thread removes the
+  // temporary's name, and its descriptor, if the version is one of its own, holds it until that
+  // thread closes it.
+  holds = Temporary::kLetGo;
   return true;
 }
 
 bool KeptFileWriter::Replace(const std::filesystem::path& path, std::string_view contents) {
   File* file;
   bool mayKeep;
+  int spare = -1;
+  bool letGo;
   [[maybe_unused]] bool wake = false;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     file = &FileOf(path);
     mayKeep = MayKeepAsPrevious(*file);
+#ifndef KELVARRA_NO_THREADS
+    // The writer's thread is making this file's spare: a removal and a creation, never a sync.
+    spareMade_.wait(lock, [file] { return file->temporaryHolds != Temporary::kMaking; });
+#endif
+    if (file->temporaryHolds == Temporary::kSpare) std::swap(spare, file->spare);
+    letGo = file->temporaryHolds == Temporary::kLetGo;
+    file->temporaryHolds = Temporary::kSaving;
   }
+  FileSystem& files = CurrentFileSystem();
+  // Not yet removed by the writer's thread: a temporary of this save's own takes its place.
+  if (letGo) files.Unlink(file->temporary.c_str());
   Kept kept = Kept::kNothing;
   int fd = -1;
-  if (!swapping_ || !ReplaceBySwapping(*file, contents, mayKeep, fd, kept)) {
+  Temporary holds = Temporary::kNothing;
+  const bool swapped =
+      swapping_ && ReplaceBySwapping(*file, contents, mayKeep, spare, fd, kept, holds);
+  if (!swapped) {
+    // The spare is truncated and written as the temporary the names' renames go through.
+    if (spare >= 0) files.Close(spare);
     // When the version at the path is not kept, no name holds it once the new one is in place.
     kept = mayKeep ? KeepAsPrevious(*file) : Kept::kNothing;
     fd = ReplaceFileUnsynced(path, contents);
   }
   {
     std::lock_guard lock(mutex_);
+    file->temporaryHolds = holds;
+    file->wantsSpare = swapped && fd >= 0;
     // A copy is synced already; so is a version not this writer's (atPath 0).
     if (kept != Kept::kNothing) file->atPrevious = kept == Kept::kLinked ? file->atPath : 0;
     if (fd < 0) return false;
@@ -201,7 +232,34 @@ bool KeptFileWriter::Replace(const std::filesystem::path& path, std::string_view
   return true;
 }
 
-bool KeptFileWriter::SyncBatch() {
+void KeptFileWriter::MakeSpares() {
+  {
+    std::lock_guard lock(mutex_);
+    spareless_.clear();
+    for (const auto& file : files_) {
+      const Temporary holds = file->temporaryHolds;
+      if (!file->wantsSpare || (holds != Temporary::kNothing && holds != Temporary::kLetGo))
+        continue;
+      file->wantsSpare = false;
+      file->temporaryHolds = Temporary::kMaking;
+      spareless_.push_back({file.get(), holds});
+    }
+  }
+  for (const auto& [file, holds] : spareless_) {
+    // A fresh temporary takes the place of what the name holds.
+    const int fd = CreateSpareTemporary(file->path);
+    {
+      std::lock_guard lock(mutex_);
+      file->spare = fd;
+      file->temporaryHolds = fd >= 0 ? Temporary::kSpare : holds;
+    }
+#ifndef KELVARRA_NO_THREADS
+    spareMade_.notify_all();
+#endif
+  }
+}
+
+bool KeptFileWriter::SyncBatch(bool makeSpares) {
   FileSystem& files = CurrentFileSystem();
   {
     std::lock_guard lock(mutex_);
@@ -225,6 +283,7 @@ bool KeptFileWriter::SyncBatch() {
   // in the frame's unlink or rename.
   for (const Version& version : unneeded_)
     files.Close(version.fd);
+  if (makeSpares) MakeSpares();
 
   int error = 0;
   const std::filesystem::path* failed = nullptr;
@@ -295,11 +354,11 @@ bool KeptFileWriter::SyncNow() {
     return durable_ >= target;
   }
 #endif
-  return SyncBatch();
+  return SyncBatch(/*makeSpares=*/true);
 }
 
 void KeptFileWriter::OnFrameEnd() {
-  if (syncing_ == Syncing::kAtFrameEnd) SyncBatch();
+  if (syncing_ == Syncing::kAtFrameEnd) SyncBatch(/*makeSpares=*/true);
 }
 
 void KeptFileWriter::OnAppPause(bool paused) {
@@ -316,6 +375,12 @@ void KeptFileWriter::Run() {
   for (;;) {
     // A failed batch waits for the next save or SyncNow to be tried again, rather than spin.
     wake_.wait(lock, [this] { return stopping_ || (wanted_ && !unsynced_.empty()); });
+    // The next save's spare at once: it may come in the next frame, before the batch.
+    if (!stopping_) {
+      lock.unlock();
+      MakeSpares();
+      lock.lock();
+    }
     // The saves of a frame or two go into one batch: fewer syncs, and fewer of the journal
     // commits that the frame's own renames would have to wait behind.
     wake_.wait_for(lock, kGather, [this] { return stopping_ || urgent_; });
@@ -324,7 +389,7 @@ void KeptFileWriter::Run() {
     wanted_ = false;
     urgent_ = false;
     lock.unlock();
-    SyncBatch();
+    SyncBatch(/*makeSpares=*/!last);
     lock.lock();
     if (last) return;
   }

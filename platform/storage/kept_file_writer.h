@@ -28,6 +28,15 @@
 // within the call, on the frame's thread. Where names cannot be swapped, the version replaced is
 // given a second name and renamed over the previous version, and the new file renamed over it.
 //
+// So that a save's creation of its temporary file, and the removal of the name left holding what
+// it let go of, do not wait in the frame behind the file system's journal, the writer's thread
+// does both ahead: as soon as it is woken by a save, and again with the batch, it removes that
+// name and creates an empty temporary in its place, which the file's next save fills and swaps
+// in. A save that finds none (the first, or the
+// next in a burst) creates its own. An empty temporary is all that a spare left by a killed
+// process is: start-up removes it as any other, and a save never writes into a temporary it did
+// not make. The writer removes its spares when it is destroyed.
+//
 // Without threads (KELVARRA_NO_THREADS defined at compile time, as the single-threaded
 // WebAssembly build does) the syncing is done at the end of the frame, on the frame's own thread:
 // the same steps in the same order, one batch per frame, so every promise above still holds and
@@ -42,6 +51,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #ifndef KELVARRA_NO_THREADS
@@ -92,6 +102,14 @@ class KeptFileWriter final : public EngineService {
   Syncing Mode() const { return syncing_; }
 
  private:
+  // What the temporary's name holds between two saves of its file, and who may use it.
+  enum class Temporary {
+    kNothing,  // or what a killed process left, which a save removes first
+    kLetGo,    // the version a save let go of, for the writer's thread to remove
+    kSpare,    // an empty temporary the writer's thread made, open at `spare`
+    kMaking,   // the writer's thread is removing the name or making a spare
+    kSaving,   // a save is using it
+  };
   // One kept file, made at its first save and kept: its names, and which of the versions this
   // writer wrote its names hold (0 when neither does, or the version is not this writer's).
   struct File {
@@ -107,6 +125,10 @@ class KeptFileWriter final : public EngineService {
     uint64_t atPrevious = 0;
     // The newest version whose data is synced.
     uint64_t synced = 0;
+    Temporary temporaryHolds = Temporary::kNothing;
+    int spare = -1;
+    // Its last save swapped names: the next is worth a spare.
+    bool wantsSpare = false;
   };
   // A version written by this writer: its descriptor, open while a name holds it, so that it is
   // synced through it and freed by the writer, not by the frame's unlink or rename.
@@ -125,14 +147,20 @@ class KeptFileWriter final : public EngineService {
   // Keeps the version at `file.path` as "<name>.previous": the same file under a second name, or
   // a synced copy where the file system has no second names; nothing when there is no file.
   Kept KeepAsPrevious(File& file);
-  // Writes the new version and swaps it into the file's place, then the version it replaced into
-  // the previous one's when `mayKeep`. False, the names left as they were, where names cannot be
-  // swapped (`swapping_` is then false for good) or the file's name holds something other than a
-  // regular file; else `fd` is the new version's descriptor, or -1 when the save failed (logged,
-  // the old file left), and `kept` says whether the version replaced was kept.
-  bool ReplaceBySwapping(File& file, std::string_view contents, bool mayKeep, int& fd, Kept& kept);
-  // Syncs the versions written so far and then their directories, once; whether all are durable.
-  bool SyncBatch();
+  // Writes the new version, into `spare` when it is open, else into a temporary of its own, and
+  // swaps it into the file's place, then the version it replaced into the previous one's when
+  // `mayKeep`. False, the names left as they were and the temporary's holding nothing, where
+  // names cannot be swapped (`swapping_` is then false for good) or the file's name holds
+  // something other than a regular file; else `fd` is the new version's descriptor, or -1 when
+  // the save failed (logged, the old file left), and `kept` says whether the version replaced was
+  // kept. `spare` is -1 once used; `temporary` says what the temporary's name holds afterwards.
+  bool ReplaceBySwapping(File& file, std::string_view contents, bool mayKeep, int& spare, int& fd,
+                         Kept& kept, Temporary& temporary);
+  // Syncs the versions written so far and then their directories, once, with `makeSpares` first
+  // making the spares of the files saved since the last batch; whether all are durable.
+  bool SyncBatch(bool makeSpares);
+  // Removes what the saved files' temporary names hold and makes a spare in each place.
+  void MakeSpares();
 
   const Syncing syncing_;
   // Whether the file system swaps names, until a swap is refused. Of the thread that saves.
@@ -153,7 +181,10 @@ class KeptFileWriter final : public EngineService {
   std::vector<Version> batch_;
   std::vector<Version> unneeded_;
   std::vector<const std::filesystem::path*> directories_;
+  std::vector<std::pair<File*, Temporary>> spareless_;  // and what their names held
 #ifndef KELVARRA_NO_THREADS
+  // A spare has been made, or given up on.
+  std::condition_variable spareMade_;
   void Run();
   // How long the thread gathers saves before syncing them, unless SyncNow waits.
   static constexpr std::chrono::milliseconds kGather{20};

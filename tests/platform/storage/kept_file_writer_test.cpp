@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kelvarra::test {
 namespace {
@@ -27,6 +29,36 @@ std::set<std::string> Names(const std::filesystem::path& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     names.insert(entry.path().filename().string());
   return names;
+}
+
+// A synced writer keeps, beside each file it saved by swapping names, an empty temporary file made
+// for the next save: the directory's names then, the temporary checked empty.
+std::set<std::string> NamesWithSpare(const std::filesystem::path& dir, const std::string& file) {
+  EXPECT_EQ(platform::ReadFile(dir / (file + ".tmp")), "") << file << "'s spare";
+  return Names(dir);
+}
+
+ino_t InodeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info.st_ino;
+}
+
+// In a child process: saves "new board" at `path` through a writer with a thread, with
+// `syncFirst` waits until it is durable, and is killed.
+void SaveNewBoardAndKill(const std::filesystem::path& path, bool syncFirst) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    KeptFileWriter files;
+    files.Replace(path, "new board");
+    if (syncFirst) files.SyncNow();
+    kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
 }
 
 class KeptFiles : public testing::TestWithParam<Syncing> {};
@@ -60,7 +92,8 @@ TEST_P(KeptFiles, EachSaveIsInPlaceAtOnceWithTheOneItReplacedKept) {
     earlier.insert("save " + std::to_string(i));
   EXPECT_TRUE(earlier.contains(platform::ReadFile(dir / "Save.txt.previous").value_or("")));
   EXPECT_TRUE(files.SyncNow());
-  EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous"}));
+  EXPECT_EQ(NamesWithSpare(dir.Path(), "Save.txt"),
+            (std::set<std::string>{"Save.txt", "Save.txt.previous", "Save.txt.tmp"}));
 
   // Once synced, the next save keeps exactly the one it replaces.
   ASSERT_TRUE(files.Replace(path, "after the sync"));
@@ -120,9 +153,13 @@ TEST_P(KeptFiles, ASaveOverAFileKeptUnderBothNamesLeavesTwoNames) {
   TempDir dir;
   ASSERT_TRUE(platform::WriteFileAtomic(dir / "Save.txt", "kept twice"));
   std::filesystem::create_hard_link(dir / "Save.txt", dir / "Save.txt.previous");
-  KeptFileWriter files(GetParam());
-  ASSERT_TRUE(files.Replace(dir / "Save.txt", "new"));
-  EXPECT_TRUE(files.SyncNow());
+  {
+    KeptFileWriter files(GetParam());
+    ASSERT_TRUE(files.Replace(dir / "Save.txt", "new"));
+    EXPECT_TRUE(files.SyncNow());
+    EXPECT_EQ(NamesWithSpare(dir.Path(), "Save.txt"),
+              (std::set<std::string>{"Save.txt", "Save.txt.previous", "Save.txt.tmp"}));
+  }
   EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous"}));
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt"), "new");
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "kept twice");
@@ -141,8 +178,32 @@ TEST_P(KeptFiles, ASaveNeverWritesIntoAFileLeftUnderTheTemporaryName) {
   EXPECT_EQ(platform::ReadFile(dir / "other.txt"), "other");
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt"), "new");
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "board");
-  EXPECT_EQ(Names(dir.Path()),
-            (std::set<std::string>{"Save.txt", "Save.txt.previous", "other.txt"}));
+  EXPECT_EQ(NamesWithSpare(dir.Path(), "Save.txt"),
+            (std::set<std::string>{"Save.txt", "Save.txt.previous", "Save.txt.tmp", "other.txt"}));
+}
+
+// The writer's thread makes the next save's temporary ahead: that save writes into it and swaps it
+// in, creating nothing, and the writer leaves no temporary behind when it is destroyed.
+TEST_P(KeptFiles, TheNextSaveTakesTheSpareMadeAhead) {
+  TempDir dir;
+  const auto path = dir / "Save.txt";
+  {
+    KeptFileWriter files(GetParam());
+    ASSERT_TRUE(files.Replace(path, "first"));
+    EXPECT_TRUE(files.SyncNow());
+    EXPECT_EQ(NamesWithSpare(dir.Path(), "Save.txt"),
+              (std::set<std::string>{"Save.txt", "Save.txt.tmp"}));
+    const ino_t spare = InodeOf(dir / "Save.txt.tmp");
+    ASSERT_TRUE(files.Replace(path, "second"));
+    EXPECT_EQ(InodeOf(path), spare);
+    EXPECT_EQ(platform::ReadFile(path), "second");
+    EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "first");
+    EXPECT_TRUE(files.SyncNow());
+    ASSERT_TRUE(files.Replace(path, "third"));
+    EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "second");
+  }
+  EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous"}));
+  EXPECT_EQ(platform::ReadFile(path), "third");
 }
 
 // Where names cannot be swapped, saves keep the version they replace through a second name, and
@@ -167,25 +228,84 @@ TEST(KeptFileWriter, SavesKeepThePreviousVersionWhereNamesCannotBeSwapped) {
   EXPECT_EQ(noSwap.SwapsRefused(), 1);
 }
 
+// Swaps given up after a save that swapped (a second file, on a file system that refuses them):
+// the first file's next save goes through a second name and a rename, whether the writer's spare
+// is waiting or the temporary's name still holds what the last save let go of, which must not be
+// written into: here the version that was the previous one, still named so on a disk not yet
+// synced.
+TEST(KeptFileWriter, SwapsRefusedAfterASaveThatSwappedLeaveNoTemporary) {
+  for (const bool synced : {true, false}) {
+    SCOPED_TRACE(synced ? "spare waiting" : "what was let go of still named");
+    TempDir dir;
+    const auto path = dir / "Save.txt";
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "old"));
+    ASSERT_TRUE(platform::WriteFileAtomic(dir / "Save.txt.previous", "older"));
+    PowerCutFileSystem disk(dir.Path(), /*cutAtStep=*/0);
+    platform::ScopedFileSystem use(disk);
+    {
+      KeptFileWriter files(Syncing::kAtFrameEnd);
+      ASSERT_TRUE(files.Replace(path, "first"));
+      // The temporary's name holds "older", let go of.
+      std::filesystem::create_hard_link(dir / "Save.txt.tmp", dir / "watch");
+      if (synced) {
+        EXPECT_TRUE(files.SyncNow());
+      }
+      disk.RefuseSwaps();
+      ASSERT_TRUE(files.Replace(dir / "SaveTasks.txt", "tasks"));
+      ASSERT_TRUE(files.Replace(path, "second"));
+      EXPECT_EQ(platform::ReadFile(path), "second");
+      EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "first");
+      EXPECT_EQ(platform::ReadFile(dir / "watch"), "older");
+      EXPECT_TRUE(files.SyncNow());
+      EXPECT_EQ(Names(dir.Path()),
+                (std::set<std::string>{"Save.txt", "Save.txt.previous", "SaveTasks.txt", "watch"}));
+    }
+    EXPECT_EQ(disk.SwapsRefused(), 1);
+  }
+}
+
 // A process killed right after a save, before the writer's thread could sync anything, leaves the
 // new file whole: the operating system holds what was written.
 TEST(KeptFileWriter, AProcessKilledAfterASaveLeavesTheNewFile) {
   TempDir dir;
   const auto path = dir / "Save.txt";
   ASSERT_TRUE(platform::WriteFileAtomic(path, "old board"));
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    KeptFileWriter files;
-    files.Replace(path, "new board");
-    kill(getpid(), SIGKILL);
-    _exit(1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_NO_FATAL_FAILURE(SaveNewBoardAndKill(path, /*syncFirst=*/false));
   EXPECT_EQ(platform::ReadFile(path), "new board");
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "old board");
+}
+
+// A process killed while its writer held a spare leaves an empty temporary beside the file:
+// start-up removes it, and a save made without that is not misled by it.
+TEST(KeptFileWriter, ASpareLeftByAKilledProcessIsRemovedOrReplaced) {
+  for (const bool startUpCleans : {true, false}) {
+    SCOPED_TRACE(startUpCleans ? "start-up removes it" : "the next save replaces it");
+    TempDir dir;
+    const auto path = dir / "Save.txt";
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "old board"));
+    ASSERT_NO_FATAL_FAILURE(SaveNewBoardAndKill(path, /*syncFirst=*/true));
+    EXPECT_EQ(NamesWithSpare(dir.Path(), "Save.txt"),
+              (std::set<std::string>{"Save.txt", "Save.txt.previous", "Save.txt.tmp"}));
+    if (startUpCleans) {
+      platform::log::Capture quiet;
+      EXPECT_EQ(platform::RemoveStaleTemporaryFiles(dir.Path()),
+                (std::vector<std::string>{"Save.txt.tmp"}));
+    }
+    // A second name, to see that the save does not write into the spare left.
+    if (!startUpCleans) std::filesystem::create_hard_link(dir / "Save.txt.tmp", dir / "watch");
+    {
+      KeptFileWriter files;
+      ASSERT_TRUE(files.Replace(path, "after the restart"));
+      EXPECT_TRUE(files.SyncNow());
+    }
+    if (!startUpCleans) {
+      EXPECT_EQ(platform::ReadFile(dir / "watch"), "");
+      std::filesystem::remove(dir / "watch");
+    }
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous"}));
+    EXPECT_EQ(platform::ReadFile(path), "after the restart");
+    EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "new board");
+  }
 }
 
 }  // namespace

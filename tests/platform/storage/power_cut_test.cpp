@@ -239,6 +239,62 @@ TEST(PowerCut, KeptSavesLeaveAWholeBoardAtEveryStepWhenTheyOverlap) {
   }
 }
 
+// A save into the temporary the writer made ahead after the save before, cut at every step of
+// both saves and of their syncing: the board read back is whole and one the player had, the newest
+// once the saves are reported durable. Uncut, the second save only writes and swaps two names.
+TEST(PowerCut, ASaveIntoTheSpareLeavesAWholeBoardAtEveryStep) {
+  const std::string kSecond = R"({"PlatformTower":[{"PlaceIndex":0,"Towerlevel":3}]})";
+  auto whole = [&](const std::optional<std::string>& text) {
+    return text == kOldBoard || text == kNewBoard || text == kSecond;
+  };
+  for (int cutAt = 1;; ++cutAt) {
+    SCOPED_TRACE("power cut at step " + std::to_string(cutAt));
+    TempDir dir;
+    const auto path = dir / "Save.txt";
+    std::ofstream(path, std::ios::binary) << kOldBoard;
+
+    PowerCutFileSystem disk(dir.Path(), cutAt);
+    bool durable = false;
+    std::string saved = kOldBoard;
+    int secondSaveSteps = 0;
+    {
+      platform::ScopedFileSystem use(disk);
+      platform::log::Capture quiet;
+      platform::KeptFileWriter files(platform::KeptFileWriter::Syncing::kAtFrameEnd);
+      if (files.Replace(path, kNewBoard)) saved = kNewBoard;
+      files.SyncNow();
+      const int before = disk.Steps();
+      if (files.Replace(path, kSecond)) saved = kSecond;
+      secondSaveSteps = disk.Steps() - before;
+      durable = files.SyncNow();
+    }
+    disk.PowerOff();
+
+    const std::set<std::string> allowed = {"Save.txt", "Save.txt.previous", "Save.txt.tmp"};
+    for (const std::string& name : DirectoryNames(dir.Path()))
+      EXPECT_TRUE(allowed.contains(name)) << name;
+    platform::RemoveStaleTemporaryFiles(dir.Path());
+    platform::log::Capture restart;
+    const std::optional<std::string> board =
+        platform::ReadKeptFile(path, [&](const std::string& text) -> std::optional<std::string> {
+          if (!whole(text)) return "not a whole board";
+          return std::nullopt;
+        });
+    EXPECT_TRUE(whole(board)) << board.value_or("<missing>");
+    if (durable) {
+      EXPECT_EQ(board, saved) << "saves reported durable were lost";
+    }
+    if (!disk.WasCut()) {
+      EXPECT_TRUE(durable);
+      EXPECT_EQ(board, kSecond);
+      EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), kNewBoard);
+      // Its write and the two swaps: no creation, no removal.
+      EXPECT_EQ(secondSaveSteps, 3);
+      break;
+    }
+  }
+}
+
 // The store's writes at the end of a frame, on pause and on quit, cut at every write, truncation,
 // sync and deletion SQLite makes: the next start reads the old progress or the new, never a mix,
 // and never a damaged file. A write synced to disk (pause, quit) survives the cut.
