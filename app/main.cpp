@@ -60,9 +60,10 @@ const char* Refusal(const CLI::App& cli, const Run& run) {
     }
     if (run.headless && run.replayInWindow) return "--window and --headless exclude each other";
   }
-  if (run.fpsReport && (run.headless || !run.screenshot.empty() || run.replayFile || !run.frames)) {
-    return "--fps-report needs --frames N and a window: it times that many frames drawn in "
-           "real time, without --headless, --screenshot or --replay";
+  if (run.fpsReport &&
+      (run.headless || !run.screenshot.empty() || run.replayFile || run.frames.value_or(0) < 1)) {
+    return "--fps-report needs --frames N of at least 1 and a window: it times that many frames "
+           "drawn in real time, without --headless, --screenshot or --replay";
   }
   if (run.headless && !run.frames && !run.headlessRun.scriptFile && !bot && !run.replayFile) {
     return "--headless needs --frames N, --script FILE or --bot NAME: it has nothing to run";

@@ -191,6 +191,9 @@ TEST(ReplayFlags, FlagsAReplayTakesFromItsRecordingAreRefused) {
       {" --window", "--window needs --replay"},
       {" --headless --frames 3 --checks 5", "--checks needs --record"},
       {" --bot merger", "--bot needs --headless"},
+      {" --fps-report --frames 0", "--fps-report needs --frames N of at least 1"},
+      {" --fps-report --headless --frames 3", "--fps-report needs --frames N of at least 1"},
+      {" --fps-report", "--fps-report needs --frames N of at least 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
