@@ -62,13 +62,14 @@ std::string FrameTimes::Summary() const {
   const double median = IntervalPercentile(0.5);
   const double slow = IntervalPercentile(0.99);
   return fmt::format(
-      "{} frames at {:.1f} fps: work min {:.1f} ms, median {:.1f} ms, 99th percentile {:.1f} ms, max {:.1f} "
-      "ms; frame to frame median {:.1f} ms, 99th percentile {:.1f} ms ({:.0f} fps at the median, "
-      "{:.0f} at the 99th percentile); edges smoothed in {:.0f}% of them; without smoothing, "
+      "{} frames at {:.1f} fps: work min {:.1f} ms, median {:.1f} ms, 99th percentile {:.1f} ms, "
+      "max {:.1f} ms; frame to frame median {:.1f} ms, 99th percentile {:.1f} ms ({:.0f} fps at "
+      "the median, {:.0f} at the 99th percentile); edges smoothed in {:.0f}% of them; without "
+      "smoothing, "
       "frame to frame median {:.1f} ms, 99th percentile {:.1f} ms",
-      Count(), MeanRate(), WorkPercentile(0.0) * 1e3, WorkPercentile(0.5) * 1e3, WorkPercentile(0.99) * 1e3,
-      WorkPercentile(1.0) * 1e3, median * 1e3, slow * 1e3, Rate(median), Rate(slow),
-      SmoothingShare() * 100.0, UnsmoothedIntervalPercentile(0.5) * 1e3,
+      Count(), MeanRate(), WorkPercentile(0.0) * 1e3, WorkPercentile(0.5) * 1e3,
+      WorkPercentile(0.99) * 1e3, WorkPercentile(1.0) * 1e3, median * 1e3, slow * 1e3, Rate(median),
+      Rate(slow), SmoothingShare() * 100.0, UnsmoothedIntervalPercentile(0.5) * 1e3,
       UnsmoothedIntervalPercentile(0.99) * 1e3);
 }
 

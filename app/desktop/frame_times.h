@@ -25,8 +25,8 @@ class FrameTimes {
   double SmoothingShare() const;
   // Frames a second over the whole run: the count over the intervals' sum; 0 without frames.
   double MeanRate() const;
-  // One line: the frame count and mean rate; the work's min, median, 99th percentile and max and the
-  // interval's median and 99th percentile in milliseconds, with the frame rates of those two;
+  // One line: the frame count and mean rate; the work's min, median, 99th percentile and max and
+  // the interval's median and 99th percentile in milliseconds, with the frame rates of those two;
   // the smoothing's share, and the interval's median and 99th percentile without it.
   std::string Summary() const;
 

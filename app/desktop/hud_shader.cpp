@@ -1,5 +1,7 @@
 #include "app/desktop/hud_shader.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace app::desktop {
@@ -281,20 +283,9 @@ std::string HudFragmentShader(HudProgram program) {
     source += "#define " + std::string(name.macro) + " " + std::to_string(name.code) + "\n";
   }
   source += kShared;
-  switch (program) {
-    case HudProgram::kText:
-      source += kTextMain;
-      break;
-    case HudProgram::kFlat:
-      source += kFlatMain;
-      break;
-    case HudProgram::kRounded:
-      source += kRoundedMain;
-      break;
-    case HudProgram::kIcon:
-      source += kIconMain;
-      break;
-  }
+  constexpr std::string_view kMains[] = {kTextMain, kFlatMain, kRoundedMain, kIconMain};
+  static_assert(std::size(kMains) == std::size(kHudPrograms), "a main for each program, in order");
+  source += kMains[static_cast<size_t>(program)];
   return source;
 }
 

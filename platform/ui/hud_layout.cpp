@@ -18,11 +18,23 @@ HudPlacement PlaceHudChild(const SceneObject& child, const HudPlacement& parent)
   return placed;
 }
 
-HudPlacement HudPlacementOf(const SceneObject& object) {
-  const HudPlacement root{CurrentHudScreen(object.GetScene().GetEngine()).RootRect(), {}};
-  if (object.Get<HudRoot>()) return root;
+namespace {
+
+// The whole root, unzoomed.
+HudPlacement RootPlacement(const SceneObject& object) {
+  return {CurrentHudScreen(object.GetScene().GetEngine()).RootRect(), {}};
+}
+
+}  // namespace
+
+HudPlacement ParentPlacementOf(const SceneObject& object) {
   const SceneObject* parent = object.Parent();
-  return PlaceHudChild(object, parent ? HudPlacementOf(*parent) : root);
+  return parent ? HudPlacementOf(*parent) : RootPlacement(object);
+}
+
+HudPlacement HudPlacementOf(const SceneObject& object) {
+  if (object.Get<HudRoot>()) return RootPlacement(object);
+  return PlaceHudChild(object, ParentPlacementOf(object));
 }
 
 namespace {

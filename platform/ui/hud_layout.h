@@ -39,6 +39,8 @@ struct HudPlacement {
 HudPlacement PlaceHudChild(const SceneObject& child, const HudPlacement& parent);
 // The placement of `object` through its chain of parents: the whole root for the HudRoot's object.
 HudPlacement HudPlacementOf(const SceneObject& object);
+// The placement `object` lays out in: its parent's, or the whole root for an object without one.
+HudPlacement ParentPlacementOf(const SceneObject& object);
 
 struct HudElement {
   SceneObject* object;

@@ -51,9 +51,7 @@ Vec2 HudRect::HudPosition() const {
 }
 
 void HudRect::SetHudPosition(Vec2 hudPoint) {
-  const SceneObject* parent = Object().Parent();
-  const HudPlacement placement =
-      parent ? HudPlacementOf(*parent) : HudPlacement{CurrentHudScreen(GetEngine()).RootRect(), {}};
+  const HudPlacement placement = ParentPlacementOf(Object());
   position = placement.zoom.Undo(hudPoint) - AnchorPointIn(placement.rect);
 }
 
