@@ -3,6 +3,7 @@
 
 #include "app/desktop/run_desktop.h"
 #include "app/headless/headless_runner.h"
+#include "app/headless/stop_signal.h"
 #include "app/runtime/content_hash.h"
 #include "app/runtime/game_app.h"
 #include "app/runtime/replay_player.h"
@@ -64,6 +65,11 @@ const char* Refusal(const CLI::App& cli, const Run& run) {
       (run.headless || !run.screenshot.empty() || run.replayFile || run.frames.value_or(0) < 1)) {
     return "--fps-report needs --frames N of at least 1 and a window: it times that many frames "
            "drawn in real time, without --headless, --screenshot or --replay";
+  }
+  if (cli.count("--frames") && !run.headless && !run.replayFile && run.screenshot.empty() &&
+      !run.fpsReport) {
+    return "--frames needs --headless, --screenshot, --fps-report or --replay: a window "
+           "otherwise plays until it is closed";
   }
   if (run.headless && !run.frames && !run.headlessRun.scriptFile && !bot && !run.replayFile) {
     return "--headless needs --frames N, --script FILE or --bot NAME: it has nothing to run";
@@ -244,7 +250,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1e-4f, 1.0f));
   cli.add_option("--frames", run.frames,
                  "Frames to run (headless: after the script; replay: stop at this frame)")
-      ->check(CLI::Range(0, 100000000));
+      ->check(CLI::Range(0, app::kMaxFrames));
   cli.add_option("--scene", run.game.scene, "Start in this scene instead of the boot scene");
   cli.add_option("--script", headless.scriptFile,
                  "A script of inputs to play (window: played unseen before the first frame)")
@@ -293,6 +299,7 @@ int main(int argc, char** argv) {
   }
 
   platform::log::SetQuiet(quiet);
+  if (run.headless || (run.replayFile && !run.replayInWindow)) app::CatchStopSignals();
   run.game.dataDir = run.dataDir;
   run.game.contentDir = contentDir;
   if (run.replayFile) return PlayReplay(run);

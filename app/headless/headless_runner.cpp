@@ -3,6 +3,7 @@
 #include "app/headless/buyer_bot.h"
 #include "app/headless/merger_bot.h"
 #include "app/headless/script.h"
+#include "app/headless/stop_signal.h"
 #include "app/runtime/operation_by_path.h"
 #include "app/runtime/replay_player.h"
 #include "app/runtime/session_recorder.h"
@@ -20,6 +21,21 @@
 namespace app {
 
 namespace {
+
+// What a step returns when SIGTERM or SIGINT asked the run to stop: the run then ends as a quit.
+constexpr int kStopped = -1;
+
+// Whether a stop signal has come; logs it the first time it is seen.
+bool Stopping(const platform::Engine& engine) {
+  if (!StopRequested()) return false;
+  static bool said = false;
+  if (!said) {
+    said = true;
+    platform::log::Info("headless: {} at frame {}: quitting", StopSignalName(),
+                        engine.GetClock().FrameCount());
+  }
+  return true;
+}
 
 // Runs one script against the game; each failure names the script line.
 class ScriptRunner {
@@ -42,6 +58,7 @@ class ScriptRunner {
 
   int Step(int frames) {
     for (int i = 0; i < frames; ++i) {
+      if (Stopping(engine_)) return kStopped;
       engine_.Step(options_.dt);
       if (engine_.LoadError()) return kExitGameFailure;  // logged by the engine
     }
@@ -205,6 +222,7 @@ int RunBot(GameApp& app, const HeadlessOptions& options) {
   if (!bot.ReportOk()) return kExitUsage;
   const uint64_t limit = static_cast<uint64_t>(options.levels) * 3600.0 / options.dt;
   for (uint64_t frame = 0; !bot.Done(); ++frame) {
+    if (Stopping(engine)) return kStopped;
     if (frame >= limit) {
       platform::log::Error("bot: {} of {} level ends after {} frames; giving up", bot.LevelEnds(),
                            options.levels, frame);
@@ -252,7 +270,12 @@ int RunReplay(GameApp& app, ReplayPlayer& player, const HeadlessOptions& options
   platform::Engine& engine = app.Engine();
   int code = kExitDone;
   const auto stopAt = options.frames ? std::optional<uint64_t>(*options.frames) : std::nullopt;
+  bool stopped = false;
   while (!stopAt || engine.GetClock().FrameCount() < *stopAt) {
+    if (Stopping(engine)) {
+      stopped = true;
+      break;
+    }
     if (!player.BeforeStep()) break;
     engine.Step(player.Recording().start.dt);
     if (engine.LoadError()) {
@@ -262,7 +285,7 @@ int RunReplay(GameApp& app, ReplayPlayer& player, const HeadlessOptions& options
   }
   if (code == kExitDone && !player.CheckFrame()) code = kExitGameFailure;
   if (code == kExitDone && player.Diverged()) code = kExitGameFailure;
-  if (code == kExitDone) {
+  if (code == kExitDone && !stopped) {
     platform::log::Info("replay: {} frames played, {} states checked, each as recorded",
                         engine.GetClock().FrameCount(), player.Checked());
   }
@@ -290,6 +313,7 @@ int RunHeadless(GameApp& app, const HeadlessOptions& options) {
   int code = runner.Run(script);
   if (code == kExitDone && !runner.Quit() && options.bot) code = RunBot(app, options);
   if (code == kExitDone && !runner.Quit() && options.frames) code = runner.Step(*options.frames);
+  if (code == kStopped) code = kExitDone;
   // The run ends as the application does: with the quit hook.
   app.Engine().AppQuit();
   if (options.dumpFile && !runner.WriteDump(*options.dumpFile)) {

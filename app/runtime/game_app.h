@@ -55,4 +55,8 @@ platform::TypeRegistry GameTypes();
 // The boot scene's name when content/settings.json names none.
 inline constexpr const char* kDefaultBootScene = "Boot";
 
+// The most frames a run plays: the limit of --frames and of a replay's frames (about 19 days of
+// game time at 60 frames a second), so that no number given from outside runs for ever.
+inline constexpr int kMaxFrames = 100000000;
+
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/runtime/replay_file.h"
 
+#include "app/runtime/game_app.h"
+
 #include "platform/storage/json.h"
 
 #include <algorithm>
@@ -52,11 +54,12 @@ class LineReader {
     }
     return &value;
   }
-  std::optional<uint64_t> Count(const char* key, uint64_t least) {
+  std::optional<uint64_t> Count(const char* key, uint64_t least, uint64_t most) {
     const Json* value = Field(key, &Json::is_number_unsigned, "a whole number");
     if (!value) return std::nullopt;
-    if (value->get<uint64_t>() < least) {
-      Fail(key, "a whole number from " + std::to_string(least), *value);
+    if (value->get<uint64_t>() < least || value->get<uint64_t>() > most) {
+      Fail(key, "a whole number from " + std::to_string(least) + " to " + std::to_string(most),
+           *value);
       return std::nullopt;
     }
     return value->get<uint64_t>();
@@ -96,7 +99,7 @@ std::variant<ReplayStart, std::string> ReadStart(const Json& line) {
       version && version->get<int>() != kVersion) {
     read.Fail("kelvarra-replay", "the replay format's version, 1", *version);
   }
-  if (auto seed = read.Count("seed", 0)) start.seed = *seed;
+  if (auto seed = read.Count("seed", 0, UINT64_MAX)) start.seed = *seed;
   if (const Json* hash = read.Field("content", &Json::is_string, "the content's fingerprint")) {
     start.contentHash = hash->get<std::string>();
   }
@@ -107,7 +110,9 @@ std::variant<ReplayStart, std::string> ReadStart(const Json& line) {
     start.dt = *read.Float("dt", *dt);
     if (!(start.dt > 0.0f && start.dt <= 1.0f)) read.Fail("dt", "seconds from 0 to 1", *dt);
   }
-  if (auto every = read.Count("checkEvery", 1)) start.checkEvery = static_cast<int>(*every);
+  if (auto every = read.Count("checkEvery", 1, kMaxFrames)) {
+    start.checkEvery = static_cast<int>(*every);
+  }
   if (const Json* prefs = read.Field("prefs", &Json::is_object, "an object of store values")) {
     for (const auto& [key, value] : prefs->items()) {
       platform::PrefsEntry entry;
@@ -285,7 +290,8 @@ std::variant<Replay, std::string> ParseReplay(std::string_view text, const std::
       continue;
     }
     LineReader read(line);
-    const auto frame = read.Count("frame", 0);
+    // Frames as far as --frames reaches: a later end would run for ever.
+    const auto frame = read.Count("frame", 0, kMaxFrames);
     if (!frame) return failure(read.Error());
     const uint64_t last = replay.events.empty() ? 0 : replay.events.back().frame;
     if (*frame < last) {

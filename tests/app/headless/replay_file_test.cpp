@@ -87,6 +87,10 @@ TEST(ReplayFile, ABadFileNamesItsLineAndField) {
        "r:1: kelvarra-replay: expected the replay format's version, 1, found 2"},
       {"{\"kelvarra-replay\":1}\n", "r:1: seed: expected a whole number, found nothing"},
       {start + "{\"frame\":-1,\"state\":\"x\"}\n", "r:2: frame: expected a whole number, found -1"},
+      {start + "{\"frame\":18446744073709551615,\"end\":true}\n",
+       "r:2: frame: expected a whole number from 0 to 100000000, found 18446744073709551615"},
+      {start + "{\"frame\":100000001,\"state\":\"x\"}\n",
+       "r:2: frame: expected a whole number from 0 to 100000000, found 100000001"},
       {start + "{\"frame\":2}\n", "r:2: expected one of press, move, release, screen"},
       {start + "{\"frame\":2,\"press\":[1]}\n",
        "r:2: press: expected [x, y] in screen pixels, found [1]"},
@@ -106,7 +110,10 @@ TEST(ReplayFile, ABadFileNamesItsLineAndField) {
   // The start line's own fields.
   for (const auto& [field, value, message] :
        {std::tuple{"dt", "0", "dt: expected seconds from 0 to 1, found 0"},
-        std::tuple{"checkEvery", "0", "checkEvery: expected a whole number from 1, found 0"},
+        std::tuple{"checkEvery", "0",
+                   "checkEvery: expected a whole number from 1 to 100000000, found 0"},
+        std::tuple{"checkEvery", "4294967297",
+                   "checkEvery: expected a whole number from 1 to 100000000, found 4294967297"},
         std::tuple{"prefs", "{\"Coins\":5}",
                    "prefs.Coins: expected {\"int\": N} or {\"float\": X}"},
         std::tuple{"files", "{\"Save.txt\":null}", "files.SaveTasks.txt: expected its text"}}) {

@@ -59,6 +59,7 @@ TEST(Runner, FlagsThatWouldDoNothingAreRefusedWithOneLine) {
       {"--levels 2" + data, "--levels"},
       {"--headless" + data, "--headless"},
       {"--headless --seed 3 --dump " + (dir / "d.json").string() + data, "--headless"},
+      {"--frames 600" + data, "--frames"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
