@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -33,6 +34,30 @@ size_t Count(const std::string& text, const std::string& part) {
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
     ++count;
   return count;
+}
+
+// The kelvarra executable and its content copied under `dir`, readable and runnable by any user:
+// the user that a run as root drops to may not reach the build (a checkout under a directory only
+// root may enter). The command that runs the copy; nothing when it could not be made.
+std::optional<std::string> CopyForAnyUser(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  const fs::perms runnable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+  const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write |
+                             fs::perms::group_read | fs::perms::others_read;
+  std::error_code error;
+  fs::create_directories(dir / "content", error);
+  if (!error) fs::copy_file(KELVARRA_BINARY, dir / "kelvarra", error);
+  if (!error) fs::copy(KELVARRA_CONTENT_DIR, dir / "content", fs::copy_options::recursive, error);
+  if (!error) fs::permissions(dir, runnable, error);
+  if (!error) fs::permissions(dir / "kelvarra", runnable, error);
+  if (!error) fs::permissions(dir / "content", runnable, error);
+  for (fs::recursive_directory_iterator entry(dir / "content", error), end; !error && entry != end;
+       entry.increment(error)) {
+    fs::permissions(entry->path(), entry->is_directory() ? runnable : readable, error);
+  }
+  if (error) return std::nullopt;
+  return (dir / "kelvarra").string() + " --content " + (dir / "content").string();
 }
 
 // A game holds its data directory while it runs: a second game there, in this process or as a
@@ -151,10 +176,14 @@ TEST(DataDirStartUp, AReadOnlyDirectoryIsPlayedFromWithOneWarning) {
   const platform::Json saved = platform::Json::parse(*platform::ReadFile(out / "first.json"));
   ASSERT_TRUE(saved["prefs"].contains("Level")) << saved["prefs"].dump();
 
+  const std::optional<std::string> kelvarra = CopyForAnyUser(dir / "any-user");
+  if (!kelvarra)
+    GTEST_SKIP() << "cannot copy the game where a user without root's powers can run it";
   ReadOnlyDirectory readOnly(data);
   RunResult second{};
   const auto failure = RunWithoutRoot([&]() -> std::string {
-    second = RunKelvarra(play + " --frames 60 --dump " + (out / "second.json").string());
+    second =
+        RunKelvarra(play + " --frames 60 --dump " + (out / "second.json").string(), "", *kelvarra);
     if (second.exitCode != 0)
       return "exit code " + std::to_string(second.exitCode) + ": " + second.output;
     return platform::WriteFileAtomic(out / "output.txt", second.output) ? "" : "no output file";
