@@ -16,7 +16,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // Whether `path` names a regular file (following symbolic links).
 bool FileExists(const std::filesystem::path& path);
 
-// What the names of temporary files beside their targets start with (see TemporaryPath).
+// What follows the target's name in the names of its temporary files (see TemporaryPath).
 inline constexpr const char* kTemporarySuffix = ".tmp";
 
 // A tag for the temporary names of one writer (see TemporaryPath) that no other writer of this
