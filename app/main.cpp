@@ -189,10 +189,10 @@ int PlayReplay(Run& run) {
   }
   if (scratch)
     platform::log::Info("replay: playing in a fresh data directory, {}", dataDir.string());
-  if (auto error = app::PrepareReplayDataDir(replay.start, dataDir)) {
-    platform::log::Error("{}", *error);
-    return app::kExitUsage;
-  }
+  // Once the directory is locked for the replay, so that a running game's is refused untouched.
+  run.game.prepareDataDir = [&replay](const std::filesystem::path& locked) {
+    return app::PrepareReplayDataDir(replay.start, locked);
+  };
   run.game.dataDir = dataDir.string();
   run.game.seed = replay.start.seed;
   run.game.scene = replay.start.scene;

@@ -22,9 +22,15 @@ std::variant<std::unique_ptr<GameApp>, std::string> GameApp::Create(const GameOp
   platform::DataDirResult dataDir = platform::ResolveDataDir(options.dataDir);
   if (!dataDir.Ok()) return dataDir.error;
   app->dataDir_ = dataDir.path;
+  // Before anything there is read or written: a second game would lose the first one's progress.
+  app->lock_ = std::make_unique<platform::DataDirLock>(app->dataDir_);
+  if (!app->lock_->Refusal().empty()) return app->lock_->Refusal();
   if (!options.dataDir) {
     platform::log::Info("data directory: {} (the default; --data-dir DIR plays elsewhere)",
                         app->dataDir_.string());
+  }
+  if (options.prepareDataDir) {
+    if (auto error = options.prepareDataDir(app->dataDir_)) return *error;
   }
 
   app->content_ = std::make_unique<platform::ContentLibrary>(options.contentDir, GameTypes());

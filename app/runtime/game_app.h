@@ -5,6 +5,7 @@
 
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
+#include "platform/storage/data_dir_lock.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +27,9 @@ struct GameOptions {
   std::filesystem::path contentDir = KELVARRA_CONTENT_DIR;
   // The scene to start in; empty starts at the boot scene that content/settings.json names.
   std::string scene;
+  // Runs once the data directory is locked for this game, before anything in it is read (a replay
+  // writes its starting files here); a message stops the start with it.
+  std::function<std::optional<std::string>(const std::filesystem::path& dataDir)> prepareDataDir;
   // Runs once the services and the content are ready, before the first scene loads (a session
   // recorder takes the starting state here).
   std::function<void(GameApp&)> beforeFirstScene;
@@ -33,7 +37,8 @@ struct GameOptions {
 
 class GameApp {
  public:
-  // The ready game, or one message naming what failed (data directory, content, scene).
+  // The ready game, or one message naming what failed (data directory, content, scene). A data
+  // directory another game is running on is refused, the message naming that game's process.
   static std::variant<std::unique_ptr<GameApp>, std::string> Create(const GameOptions& options);
 
   platform::Engine& Engine() { return *engine_; }
@@ -44,6 +49,8 @@ class GameApp {
   GameApp() = default;
 
   std::filesystem::path dataDir_;
+  // Held until everything that reads or writes the data directory is gone, so declared first.
+  std::unique_ptr<platform::DataDirLock> lock_;
   // The content outlives the engine: scenes point at its templates and assets.
   std::unique_ptr<platform::ContentLibrary> content_;
   std::unique_ptr<platform::Engine> engine_;

@@ -4,6 +4,7 @@
 #include "app/runtime/operation_by_path.h"
 #include "app/runtime/state_dump.h"
 #include "platform/core/log.h"
+#include "platform/storage/data_dir_lock.h"
 #include "platform/storage/file_io.h"
 #include "platform/ui/button.h"
 
@@ -97,7 +98,12 @@ std::optional<std::string> PrepareReplayDataDir(const ReplayStart& start,
   if (error || !std::filesystem::is_directory(dataDir)) {
     return dataDir.string() + ": cannot make the replay's data directory";
   }
-  if (!std::filesystem::is_empty(dataDir, error)) {
+  // Empty but for the lock the replay holds on it.
+  std::filesystem::directory_iterator entries(dataDir, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    if (entries->path().filename() != platform::DataDirLock::kFileName) break;
+  }
+  if (error || entries != std::filesystem::directory_iterator()) {
     return dataDir.string() +
            ": a replay starts from its own files; give a new or empty data directory";
   }

@@ -40,7 +40,8 @@ class ReplayPlayer {
   int checked_ = 0;
 };
 
-// Puts the replay's starting files into `dataDir`, which must be new or empty: the store's
+// Puts the replay's starting files into `dataDir`, which must be new or empty (but for the lock
+// that the replay's game holds on it, see GameOptions::prepareDataDir): the store's
 // values, Save.txt and SaveTasks.txt as recorded. Returns the error, naming the directory or file.
 std::optional<std::string> PrepareReplayDataDir(const ReplayStart& start,
                                                 const std::filesystem::path& dataDir);

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <system_error>
 
 namespace platform {
@@ -37,7 +39,7 @@ int WriteAll(FileSystem& files, int fd, std::string_view contents) {
   return 0;
 }
 
-// Whether `name` is a temporary file of the file layer: "<name>.tmp", or "<name>.tmp-<pid>-<n>"
+// Whether `name` is a temporary file of the file layer: "<name>.tmp-<pid>-<tag>", or "<name>.tmp"
 // as earlier versions named them.
 bool IsTemporaryName(std::string_view name) {
   constexpr std::string_view kSuffix = kTemporarySuffix;
@@ -63,27 +65,61 @@ int SyncDirectory(FileSystem& files, const std::filesystem::path& directory) {
   return result;
 }
 
-// Directories known to refuse new files; their failed writes are not logged again.
-std::vector<std::filesystem::path>& ReadOnlyDirectories() {
-  static std::vector<std::filesystem::path> directories;
-  return directories;
-}
+// What the file layer remembers about writes that failed; guarded by its mutex.
+struct WriteFailures {
+  std::mutex mutex;
+  // Directories known to refuse new files; their failed writes are not logged again.
+  std::vector<std::filesystem::path> readOnlyDirectories;
+  // Files whose last write failed, said once.
+  std::vector<std::filesystem::path> failing;
+};
 
-bool InReadOnlyDirectory(const std::filesystem::path& path) {
-  const auto& directories = ReadOnlyDirectories();
-  return !directories.empty() &&
-         std::find(directories.begin(), directories.end(), path.parent_path()) != directories.end();
+WriteFailures& Failures() {
+  static WriteFailures failures;
+  return failures;
 }
 
 }  // namespace
 
-std::string TemporaryPath(const std::filesystem::path& path) {
-  return path.string() + kTemporarySuffix;
+uint64_t NewTemporaryTag() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+std::string TemporaryPath(const std::filesystem::path& path, uint64_t tag) {
+  return path.string() + kTemporarySuffix + "-" + std::to_string(::getpid()) + "-" +
+         std::to_string(tag);
 }
 
 void MarkReadOnlyDirectory(const std::filesystem::path& directory) {
+  WriteFailures& failures = Failures();
+  std::lock_guard lock(failures.mutex);
   // Through a file name, so that "dir/" and "dir" name the same directory.
-  ReadOnlyDirectories().push_back((directory.lexically_normal() / "file").parent_path());
+  failures.readOnlyDirectories.push_back((directory.lexically_normal() / "file").parent_path());
+}
+
+void ReportWriteFailure(const std::filesystem::path& path, const std::string& message) {
+  const std::filesystem::path file = path.lexically_normal();
+  WriteFailures& failures = Failures();
+  {
+    std::lock_guard lock(failures.mutex);
+    const auto& readOnly = failures.readOnlyDirectories;
+    if (std::find(readOnly.begin(), readOnly.end(), file.parent_path()) != readOnly.end()) return;
+    if (std::find(failures.failing.begin(), failures.failing.end(), file) != failures.failing.end())
+      return;
+    failures.failing.push_back(file);
+  }
+  log::Error("{} (said once until a save of it succeeds)", message);
+}
+
+void ReportWriteSuccess(const std::filesystem::path& path) {
+  const std::filesystem::path file = path.lexically_normal();
+  WriteFailures& failures = Failures();
+  {
+    std::lock_guard lock(failures.mutex);
+    if (failures.failing.empty() || std::erase(failures.failing, file) == 0) return;
+  }
+  log::Info("{}: saved again", path.string());
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
@@ -119,52 +155,52 @@ bool FileExists(const std::filesystem::path& path) {
 
 namespace {
 
-// Creates "<name>.tmp" beside `path`, empty: its descriptor, or -1 with errno set. A temporary
-// left by a killed process is truncated and reused, or with `fresh` removed first and made anew.
-int CreateTemporary(FileSystem& files, const std::string& tempPath, bool fresh) {
+// Creates a new, empty file at `tempPath`: its descriptor, or -1 with errno set. A file left there
+// by a killed process is removed first and made anew, never written into.
+int CreateTemporary(FileSystem& files, const std::string& tempPath) {
   // O_NOFOLLOW: a link in the temporary's place must not redirect the write elsewhere.
-  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (fresh ? O_EXCL : O_TRUNC);
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = files.Open(tempPath.c_str(), flags, 0644);
-  if (fd < 0 && fresh && errno == EEXIST && files.Unlink(tempPath.c_str()) == 0)
+  if (fd < 0 && errno == EEXIST && files.Unlink(tempPath.c_str()) == 0)
     fd = files.Open(tempPath.c_str(), flags, 0644);
   return fd;
 }
 
 // Writes `contents` to the temporary open at `fd`: true, or false with the temporary closed and
-// removed and one line logged.
+// removed and the failure reported.
 bool FillTemporary(FileSystem& files, const std::filesystem::path& path,
                    const std::string& tempPath, int fd, std::string_view contents) {
   const int error = WriteAll(files, fd, contents);
   if (error == 0) return true;
   files.Close(fd);
   files.Unlink(tempPath.c_str());
-  log::Error("{}: cannot write the new contents: {}; the old file is kept", path.string(),
-             ErrnoText(error));
+  ReportWriteFailure(path,
+                     fmt::format("{}: cannot write the new contents: {}; the old file is kept",
+                                 path.string(), ErrnoText(error)));
   return false;
 }
 
-// Creates "<name>.tmp" beside `path` and writes `contents` to it, unsynced: its descriptor, or -1
-// with the temporary removed, the old file untouched and one line logged.
+// Creates the temporary `tempPath` beside `path` and writes `contents` to it, unsynced: its
+// descriptor, or -1 with the temporary removed, the old file untouched and the failure reported.
 int WriteTemporary(FileSystem& files, const std::filesystem::path& path,
-                   const std::string& tempPath, std::string_view contents, bool fresh) {
-  const int fd = CreateTemporary(files, tempPath, fresh);
+                   const std::string& tempPath, std::string_view contents) {
+  const int fd = CreateTemporary(files, tempPath);
   if (fd < 0) {
-    if (!InReadOnlyDirectory(path.lexically_normal()))
-      log::Error("{}: cannot create a temporary file to write: {}", path.string(),
-                 ErrnoText(errno));
+    ReportWriteFailure(path, fmt::format("{}: cannot create a temporary file to write: {}",
+                                         path.string(), ErrnoText(errno)));
     return -1;
   }
   return FillTemporary(files, path, tempPath, fd, contents) ? fd : -1;
 }
 
-// Writes "<name>.tmp" beside `path` and renames it over the target. With `syncFirst` the
-// temporary is synced and closed before the rename, and the result is 0; without, the result is
-// its descriptor, left open for a later sync. -1 on failure: the temporary removed, the old file
-// kept, one line logged.
+// Writes the temporary `tempPath` beside `path` and renames it over the target. With `syncFirst`
+// the temporary is synced and closed before the rename, and the result is 0; without, the result
+// is its descriptor, left open for a later sync. -1 on failure: the temporary removed, the old
+// file kept, the failure reported.
 int ReplaceThroughTemporary(FileSystem& files, const std::filesystem::path& path,
-                            std::string_view contents, bool syncFirst) {
-  const std::string tempPath = TemporaryPath(path);
-  const int fd = WriteTemporary(files, path, tempPath, contents, /*fresh=*/false);
+                            const std::string& tempPath, std::string_view contents,
+                            bool syncFirst) {
+  const int fd = WriteTemporary(files, path, tempPath, contents);
   if (fd < 0) return -1;
 
   const char* step = "sync";
@@ -185,8 +221,8 @@ int ReplaceThroughTemporary(FileSystem& files, const std::filesystem::path& path
   if (error != 0) {
     if (open) files.Close(fd);
     files.Unlink(tempPath.c_str());
-    log::Error("{}: cannot {} the new contents: {}; the old file is kept", path.string(), step,
-               ErrnoText(error));
+    ReportWriteFailure(path, fmt::format("{}: cannot {} the new contents: {}; the old file is kept",
+                                         path.string(), step, ErrnoText(error)));
     return -1;
   }
   return syncFirst ? 0 : fd;
@@ -196,30 +232,38 @@ int ReplaceThroughTemporary(FileSystem& files, const std::filesystem::path& path
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents) {
   FileSystem& files = CurrentFileSystem();
-  if (ReplaceThroughTemporary(files, path, contents, /*syncFirst=*/true) < 0) return false;
+  const std::string tempPath = TemporaryPath(path, NewTemporaryTag());
+  if (ReplaceThroughTemporary(files, path, tempPath, contents, /*syncFirst=*/true) < 0)
+    return false;
   // The rename is only durable once the directory entry itself is on disk.
   const int error = SyncDirectory(files, path.parent_path());
   if (error != 0) {
-    log::Error("{}: written, but cannot sync its directory: {}", path.string(), ErrnoText(error));
+    ReportWriteFailure(path, fmt::format("{}: written, but cannot sync its directory: {}",
+                                         path.string(), ErrnoText(error)));
     return false;
   }
+  ReportWriteSuccess(path);
   return true;
 }
 
-int ReplaceFileUnsynced(const std::filesystem::path& path, std::string_view contents) {
-  return ReplaceThroughTemporary(CurrentFileSystem(), path, contents, /*syncFirst=*/false);
+int ReplaceFileUnsynced(const std::filesystem::path& path, const std::string& temporary,
+                        std::string_view contents) {
+  return ReplaceThroughTemporary(CurrentFileSystem(), path, temporary, contents,
+                                 /*syncFirst=*/false);
 }
 
-int WriteFreshTemporary(const std::filesystem::path& path, std::string_view contents) {
-  return WriteTemporary(CurrentFileSystem(), path, TemporaryPath(path), contents, /*fresh=*/true);
+int WriteFreshTemporary(const std::filesystem::path& path, const std::string& temporary,
+                        std::string_view contents) {
+  return WriteTemporary(CurrentFileSystem(), path, temporary, contents);
 }
 
-int CreateSpareTemporary(const std::filesystem::path& path) {
-  return CreateTemporary(CurrentFileSystem(), TemporaryPath(path), /*fresh=*/true);
+int CreateSpareTemporary(const std::string& temporary) {
+  return CreateTemporary(CurrentFileSystem(), temporary);
 }
 
-bool WriteSpareTemporary(const std::filesystem::path& path, int fd, std::string_view contents) {
-  return FillTemporary(CurrentFileSystem(), path, TemporaryPath(path), fd, contents);
+bool WriteSpareTemporary(const std::filesystem::path& path, const std::string& temporary, int fd,
+                         std::string_view contents) {
+  return FillTemporary(CurrentFileSystem(), path, temporary, fd, contents);
 }
 
 int SyncDirectory(const std::filesystem::path& directory) {

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and atomic whole-file replacement, for save files and settings.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,41 +16,62 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // Whether `path` names a regular file (following symbolic links).
 bool FileExists(const std::filesystem::path& path);
 
-// The suffix of the temporary file that WriteFileAtomic writes beside its target.
+// What follows the target's name in the names of its temporary files (see TemporaryPath).
 inline constexpr const char* kTemporarySuffix = ".tmp";
 
+// A tag for the temporary names of one writer (see TemporaryPath) that no other writer of this
+// process has: a number counting up from 1.
+uint64_t NewTemporaryTag();
+
+// The temporary file beside `path` of the writer tagged `tag`, "<name>.tmp-<pid>-<tag>": a name
+// no other writer uses, of this process or another, so that no write ever fills, replaces or
+// renames another's temporary (a kept-file writer's spare made ahead, or a one-off write of the
+// same file).
+std::string TemporaryPath(const std::filesystem::path& path, uint64_t tag);
+
 // Replaces the file at `path` with `contents` so that a crash at any moment leaves either the old
-// file or the new one, whole: writes "<name>.tmp" beside it (truncating one left by a crash), syncs
+// file or the new one, whole: writes a temporary of its own beside it (see TemporaryPath), syncs
 // it, renames it over the target and syncs the directory. On failure the temporary file is removed,
-// the old file is left as it was, one line is logged and the result is false (also when only the
-// final directory sync failed: the new contents are then in place but may not survive a power
-// loss).
+// the old file is left as it was, the failure is logged (see ReportWriteFailure) and the result is
+// false (also when only the final directory sync failed: the new contents are then in place but
+// may not survive a power loss).
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents);
 
-// Replaces the file as WriteFileAtomic does but without waiting for the disk: writes "<name>.tmp"
-// and renames it over the target. A killed process then leaves the new file whole, but a power
-// cut may not until the new file and its directory are synced (see KeptFileWriter, which does).
-// Returns the new file's descriptor, left open for that sync and to be closed by the caller; on
-// failure -1, the temporary file removed, the old file left as it was and one line logged.
-int ReplaceFileUnsynced(const std::filesystem::path& path, std::string_view contents);
+// Replaces the file as WriteFileAtomic does, through the temporary `temporary`, but without
+// waiting for the disk: writes the temporary and renames it over the target. A killed process then
+// leaves the new file whole, but a power cut may not until the new file and its directory are
+// synced (see KeptFileWriter, which does). Returns the new file's descriptor, left open for that
+// sync and to be closed by the caller; on failure -1, the temporary file removed, the old file left
+// as it was and the failure logged.
+int ReplaceFileUnsynced(const std::filesystem::path& path, const std::string& temporary,
+                        std::string_view contents);
 
-// The one temporary file of `path`, "<name>.tmp": the game is one process with one thread writing
-// its files, so one temporary a file is enough.
-std::string TemporaryPath(const std::filesystem::path& path);
+// Writes `contents` to a new file at `temporary` beside `path`, unsynced, and returns its
+// descriptor, to be closed by the caller. A file left at that name (by a killed process whose id
+// this one has again) is removed first rather than truncated, as it may be a second name of a
+// version kept elsewhere (see KeptFileWriter). On failure -1, nothing left behind and the failure
+// logged.
+int WriteFreshTemporary(const std::filesystem::path& path, const std::string& temporary,
+                        std::string_view contents);
 
-// Writes `contents` to a new "<name>.tmp" beside `path`, unsynced, and returns its descriptor,
-// to be closed by the caller. A temporary left by a killed process is removed first rather than
-// truncated, as it may be a second name of a version kept elsewhere (see KeptFileWriter). On
-// failure -1, nothing left behind and one line logged.
-int WriteFreshTemporary(const std::filesystem::path& path, std::string_view contents);
+// Creates a new, empty file at `temporary`, as WriteFreshTemporary does, for a later save to fill
+// with WriteSpareTemporary: its descriptor, or -1 with errno set and nothing logged.
+int CreateSpareTemporary(const std::string& temporary);
 
-// Creates a new, empty "<name>.tmp" beside `path`, as WriteFreshTemporary does, for a later save
-// to fill with WriteSpareTemporary: its descriptor, or -1 with errno set and nothing logged.
-int CreateSpareTemporary(const std::filesystem::path& path);
+// Writes `contents` to the temporary of `path` at `temporary`, open at `fd` (see
+// CreateSpareTemporary): true, or false with the temporary closed and removed and the failure
+// logged.
+bool WriteSpareTemporary(const std::filesystem::path& path, const std::string& temporary, int fd,
+                         std::string_view contents);
 
-// Writes `contents` to the temporary of `path` open at `fd` (see CreateSpareTemporary): true, or
-// false with the temporary closed and removed and one line logged.
-bool WriteSpareTemporary(const std::filesystem::path& path, int fd, std::string_view contents);
+// A failed write of `path` is said once: `message` is logged as an error unless the last write of
+// `path` failed too and was said already. A write that then succeeds says so (see
+// ReportWriteSuccess), and the next failure is said again. Writes into a directory marked
+// read-only (see MarkReadOnlyDirectory) are not said at all. Any thread.
+void ReportWriteFailure(const std::filesystem::path& path, const std::string& message);
+
+// A write of `path` succeeded: one line saying it is saved again when its writes were failing.
+void ReportWriteSuccess(const std::filesystem::path& path);
 
 // Syncs the directory's entries to disk (the current directory when empty); 0, or the errno.
 int SyncDirectory(const std::filesystem::path& directory);
@@ -65,8 +87,9 @@ void MarkReadOnlyDirectory(const std::filesystem::path& directory);
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path);
 
 // Removes the temporary files that saves killed before their rename left in `directory`
-// ("<name>.tmp", and "<name>.tmp-<pid>-<n>" of earlier versions); not its subdirectories. Logs
-// one line naming what was removed; returns the names, sorted. For start-up, before any save.
+// ("<name>.tmp-<pid>-<tag>", and "<name>.tmp" of earlier versions); not its subdirectories. Logs
+// one line naming what was removed; returns the names, sorted. For start-up, before any save and
+// with the directory's lock held (see DataDirLock): no other game is then writing there.
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::filesystem::path& directory);
 
 }  // namespace platform

@@ -37,7 +37,8 @@ bool RegularOrMissing(const std::string& path) {
 
 }  // namespace
 
-KeptFileWriter::KeptFileWriter(Syncing syncing) : syncing_(Supported(syncing)) {
+KeptFileWriter::KeptFileWriter(Syncing syncing)
+    : syncing_(Supported(syncing)), tag_(NewTemporaryTag()) {
 #ifndef KELVARRA_NO_THREADS
   if (syncing_ == Syncing::kInTheBackground) thread_ = std::thread([this] { Run(); });
 #endif
@@ -75,8 +76,8 @@ KeptFileWriter::File& KeptFileWriter::FileOf(const std::filesystem::path& path) 
   auto file = std::make_unique<File>();
   file->path = path;
   file->previous = PreviousVersionPath(path).string();
-  file->linkedPrevious = file->previous + kTemporarySuffix;
-  file->temporary = TemporaryPath(path);
+  file->linkedPrevious = TemporaryPath(file->previous, tag_);
+  file->temporary = TemporaryOf(path);
   file->directory = path.parent_path();
   files_.push_back(std::move(file));
   return *files_.back();
@@ -135,9 +136,9 @@ bool KeptFileWriter::ReplaceBySwapping(File& file, std::string_view contents, bo
   const char* temporary = file.temporary.c_str();
   if (spare >= 0) {
     fd = std::exchange(spare, -1);
-    if (!WriteSpareTemporary(file.path, fd, contents)) fd = -1;
+    if (!WriteSpareTemporary(file.path, file.temporary, fd, contents)) fd = -1;
   } else {
-    fd = WriteFreshTemporary(file.path, contents);
+    fd = WriteFreshTemporary(file.path, file.temporary, contents);
   }
   if (fd < 0) return true;
   if (files.Exchange(temporary, path) != 0) {
@@ -152,8 +153,10 @@ bool KeptFileWriter::ReplaceBySwapping(File& file, std::string_view contents, bo
       swapping_ = false;
       return false;
     }
-    log::Error("{}: cannot put the new contents in place: {}; the old file is kept",
-               file.path.string(), std::generic_category().message(error));
+    ReportWriteFailure(file.path,
+                       fmt::format("{}: cannot put the new contents in place: {}; the old file "
+                                   "is kept",
+                                   file.path.string(), std::generic_category().message(error)));
     return true;
   }
   // The temporary's name holds the version replaced: the previous one's name takes it, by a swap
@@ -202,11 +205,11 @@ bool KeptFileWriter::Replace(const std::filesystem::path& path, std::string_view
   const bool swapped =
       swapping_ && ReplaceBySwapping(*file, contents, mayKeep, spare, fd, kept, holds);
   if (!swapped) {
-    // The spare is truncated and written as the temporary the names' renames go through.
+    // The spare's name is made anew as the temporary the names' renames go through.
     if (spare >= 0) files.Close(spare);
     // When the version at the path is not kept, no name holds it once the new one is in place.
     kept = mayKeep ? KeepAsPrevious(*file) : Kept::kNothing;
-    fd = ReplaceFileUnsynced(path, contents);
+    fd = ReplaceFileUnsynced(path, file->temporary, contents);
   }
   {
     std::lock_guard lock(mutex_);
@@ -229,6 +232,7 @@ bool KeptFileWriter::Replace(const std::filesystem::path& path, std::string_view
 #ifndef KELVARRA_NO_THREADS
   if (wake) wake_.notify_one();
 #endif
+  ReportWriteSuccess(path);
   return true;
 }
 
@@ -247,7 +251,7 @@ void KeptFileWriter::MakeSpares() {
   }
   for (const auto& [file, holds] : spareless_) {
     // A fresh temporary takes the place of what the name holds.
-    const int fd = CreateSpareTemporary(file->path);
+    const int fd = CreateSpareTemporary(file->temporary);
     {
       std::lock_guard lock(mutex_);
       file->spare = fd;

@@ -32,10 +32,11 @@
 // it let go of, do not wait in the frame behind the file system's journal, the writer's thread
 // does both ahead: as soon as it is woken by a save, and again with the batch, it removes that
 // name and creates an empty temporary in its place, which the file's next save fills and swaps
-// in. A save that finds none (the first, or the
-// next in a burst) creates its own. An empty temporary is all that a spare left by a killed
-// process is: start-up removes it as any other, and a save never writes into a temporary it did
-// not make. The writer removes its spares when it is destroyed.
+// in. A save that finds none (the first, or the next in a burst) creates its own. The temporary
+// names are the writer's own (see TemporaryPath), so no other write of the file, in this process
+// or another, ever fills or moves its spare. An empty temporary is all that a spare left by a
+// killed process is: start-up removes it as any other, and a save never writes into a temporary
+// it did not make. The writer removes its spares when it is destroyed.
 //
 // Without threads (KELVARRA_NO_THREADS defined at compile time, as the single-threaded
 // WebAssembly build does) the syncing is done at the end of the frame, on the frame's own thread:
@@ -43,6 +44,7 @@
 // only the frame pays for the disk.
 
 #include "platform/core/engine.h"
+#include "platform/storage/file_io.h"
 #include "platform/storage/json_record.h"
 
 #include <cstdint>
@@ -100,6 +102,12 @@ class KeptFileWriter final : public EngineService {
   void OnAppQuit() override;
 
   Syncing Mode() const { return syncing_; }
+
+  // The temporary name this writer's saves of `path` go through, which holds its spare between
+  // saves (see TemporaryPath): the writer's own, shared with no other writer.
+  std::string TemporaryOf(const std::filesystem::path& path) const {
+    return TemporaryPath(path, tag_);
+  }
 
  private:
   // What the temporary's name holds between two saves of its file, and who may use it.
@@ -163,6 +171,8 @@ class KeptFileWriter final : public EngineService {
   void MakeSpares();
 
   const Syncing syncing_;
+  // Of this writer's temporary names (see TemporaryPath).
+  const uint64_t tag_;
   // Whether the file system swaps names, until a swap is refused. Of the thread that saves.
   bool swapping_ = true;
   // Guards everything below; never held while waiting for the disk.

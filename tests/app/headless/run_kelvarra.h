@@ -20,10 +20,11 @@ struct RunResult {
   std::string output;  // standard output and standard error
 };
 
-// `environment` goes before the command, as in "env -u XDG_DATA_HOME HOME=/tmp/h".
-inline RunResult RunKelvarra(const std::string& arguments, const std::string& environment = "") {
-  const std::string command =
-      environment + " " + std::string(KELVARRA_BINARY) + " " + arguments + " 2>&1";
+// `environment` goes before the command, as in "env -u XDG_DATA_HOME HOME=/tmp/h"; `binary` is
+// the build's kelvarra unless a copy is given.
+inline RunResult RunKelvarra(const std::string& arguments, const std::string& environment = "",
+                             const std::string& binary = KELVARRA_BINARY) {
+  const std::string command = environment + " " + binary + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   RunResult result{-1, {}};
   if (!pipe) return result;

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/storage/file_io.h"
+#include "platform/storage/kept_file_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,9 @@ TEST(SaveFile, ADamagedNewestFileRestoresThePreviousVersion) {
   }
   ASSERT_NE(first, second);
   EXPECT_EQ(platform::ReadFile(world.dataDir / "Save.txt.previous"), first);
+  // The writer's thread done with the saves (their sync, the spare for the next), so that what
+  // follows does not depend on how far it got.
+  ASSERT_TRUE(world.engine.Service<platform::KeptFileWriter>().SyncNow());
 
   const std::string truncated = second.substr(0, second.size() - 1);
   ASSERT_TRUE(platform::WriteFileAtomic(SavePath(world), truncated));
@@ -180,6 +184,9 @@ TEST(SaveFile, ADamagedNewestFileRestoresThePreviousVersion) {
   for (const std::string& line : log.Lines())
     warnings += line.find("previous version") != std::string::npos;
   EXPECT_EQ(warnings, 1);
+  // The next save leaves what was kept aside as it was.
+  SaveSystem::instance->SaveData();
+  EXPECT_EQ(FilesStartingWith(world, "Save.txt.unreadable-"), std::vector<std::string>{truncated});
 }
 
 TEST(SaveFile, APartlyRestoredFileIsKeptAsideBeforeTheNextSave) {

@@ -173,6 +173,9 @@ TEST(FileIo, AtomicWriteKilledAtRandomMomentsNeverLeavesATornFile) {
       FAIL() << "trial " << trial << ": torn file of " << contents->size() << " bytes";
     (nowB == holdsB ? kept : replaced)++;
     holdsB = nowB;
+    // What the next start does with the temporary the killed write left.
+    platform::log::Capture quiet;
+    platform::RemoveStaleTemporaryFiles(dir.Path());
   }
   // Both outcomes happened, so kills did land before, during and after replacements.
   EXPECT_GT(replaced, 0);

@@ -3,11 +3,13 @@
 #include "platform/core/log.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/kept_file.h"
+#include "tests/platform/storage/directory_names.h"
 #include "tests/platform/storage/power_cut_file_system.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,18 +26,15 @@ namespace {
 using platform::KeptFileWriter;
 using Syncing = KeptFileWriter::Syncing;
 
-std::set<std::string> Names(const std::filesystem::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 // A synced writer keeps, beside each file it saved by swapping names, an empty temporary file made
 // for the next save: the directory's names then, the temporary checked empty.
-std::set<std::string> NamesWithSpare(const std::filesystem::path& dir, const std::string& file) {
-  EXPECT_EQ(platform::ReadFile(dir / (file + ".tmp")), "") << file << "'s spare";
-  return Names(dir);
+std::multiset<std::string> NamesWithSpare(const std::filesystem::path& dir,
+                                          const std::string& file) {
+  const std::vector<std::filesystem::path> spares = TemporariesOf(dir, file);
+  EXPECT_EQ(spares.size(), 1u) << file << "'s spare";
+  for (const auto& spare : spares)
+    EXPECT_EQ(platform::ReadFile(spare), "") << spare;
+  return NamesIn(dir);
 }
 
 ino_t InodeOf(const std::filesystem::path& path) {
@@ -59,6 +58,40 @@ void SaveNewBoardAndKill(const std::filesystem::path& path, bool syncFirst) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+// The operating system's calls, but writes fail with ENOSPC while `full`.
+class FullDisk final : public platform::FileSystem {
+ public:
+  bool full = false;
+  int Open(const char* path, int flags, mode_t mode) override {
+    return disk_.Open(path, flags, mode);
+  }
+  ssize_t Write(int fd, const void* data, size_t size) override {
+    if (!full) return disk_.Write(fd, data, size);
+    errno = ENOSPC;
+    return -1;
+  }
+  int Sync(int fd) override { return disk_.Sync(fd); }
+  int Close(int fd) override { return disk_.Close(fd); }
+  int Rename(const char* from, const char* to) override { return disk_.Rename(from, to); }
+  int Link(const char* existing, const char* name) override { return disk_.Link(existing, name); }
+  int Exchange(const char* first, const char* second) override {
+    return disk_.Exchange(first, second);
+  }
+  int Unlink(const char* path) override { return disk_.Unlink(path); }
+
+ private:
+  platform::FileSystem& disk_ = platform::CurrentFileSystem();
+};
+
+// How many captured lines contain both parts.
+int LinesWith(const platform::log::Capture& log, const std::string& first,
+              const std::string& second) {
+  int count = 0;
+  for (const std::string& line : log.Lines())
+    count += line.find(first) != std::string::npos && line.find(second) != std::string::npos;
+  return count;
 }
 
 class KeptFiles : public testing::TestWithParam<Syncing> {};
@@ -93,7 +126,7 @@ TEST_P(KeptFiles, EachSaveIsInPlaceAtOnceWithTheOneItReplacedKept) {
   EXPECT_TRUE(earlier.contains(platform::ReadFile(dir / "Save.txt.previous").value_or("")));
   EXPECT_TRUE(files.SyncNow());
   EXPECT_EQ(NamesWithSpare(dir.Path(), "Save.txt"),
-            (std::set<std::string>{"Save.txt", "Save.txt.previous", "Save.txt.tmp"}));
+            (std::multiset<std::string>{"Save.txt", "Save.txt.previous", "Save.txt.tmp"}));
 
   // Once synced, the next save keeps exactly the one it replaces.
   ASSERT_TRUE(files.Replace(path, "after the sync"));
@@ -144,7 +177,8 @@ TEST_P(KeptFiles, AFailedSaveLeavesWhatWasThere) {
   }
   EXPECT_TRUE(files.SyncNow());
   EXPECT_EQ(platform::ReadFile(dir / "occupied" / "inside.txt"), "kept");
-  EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"occupied"})) << "a temporary was left";
+  EXPECT_EQ(NamesIn(dir.Path()), (std::multiset<std::string>{"occupied"}))
+      << "a temporary was left";
 }
 
 // A process killed between keeping the version it replaced and putting the new one in its place
@@ -158,9 +192,9 @@ TEST_P(KeptFiles, ASaveOverAFileKeptUnderBothNamesLeavesTwoNames) {
     ASSERT_TRUE(files.Replace(dir / "Save.txt", "new"));
     EXPECT_TRUE(files.SyncNow());
     EXPECT_EQ(NamesWithSpare(dir.Path(), "Save.txt"),
-              (std::set<std::string>{"Save.txt", "Save.txt.previous", "Save.txt.tmp"}));
+              (std::multiset<std::string>{"Save.txt", "Save.txt.previous", "Save.txt.tmp"}));
   }
-  EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous"}));
+  EXPECT_EQ(NamesIn(dir.Path()), (std::multiset<std::string>{"Save.txt", "Save.txt.previous"}));
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt"), "new");
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "kept twice");
 }
@@ -171,15 +205,16 @@ TEST_P(KeptFiles, ASaveNeverWritesIntoAFileLeftUnderTheTemporaryName) {
   TempDir dir;
   ASSERT_TRUE(platform::WriteFileAtomic(dir / "Save.txt", "board"));
   ASSERT_TRUE(platform::WriteFileAtomic(dir / "other.txt", "other"));
-  std::filesystem::create_hard_link(dir / "other.txt", dir / "Save.txt.tmp");
   KeptFileWriter files(GetParam());
+  std::filesystem::create_hard_link(dir / "other.txt", files.TemporaryOf(dir / "Save.txt"));
   ASSERT_TRUE(files.Replace(dir / "Save.txt", "new"));
   EXPECT_TRUE(files.SyncNow());
   EXPECT_EQ(platform::ReadFile(dir / "other.txt"), "other");
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt"), "new");
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "board");
-  EXPECT_EQ(NamesWithSpare(dir.Path(), "Save.txt"),
-            (std::set<std::string>{"Save.txt", "Save.txt.previous", "Save.txt.tmp", "other.txt"}));
+  EXPECT_EQ(
+      NamesWithSpare(dir.Path(), "Save.txt"),
+      (std::multiset<std::string>{"Save.txt", "Save.txt.previous", "Save.txt.tmp", "other.txt"}));
 }
 
 // The writer's thread makes the next save's temporary ahead: that save writes into it and swaps it
@@ -192,8 +227,8 @@ TEST_P(KeptFiles, TheNextSaveTakesTheSpareMadeAhead) {
     ASSERT_TRUE(files.Replace(path, "first"));
     EXPECT_TRUE(files.SyncNow());
     EXPECT_EQ(NamesWithSpare(dir.Path(), "Save.txt"),
-              (std::set<std::string>{"Save.txt", "Save.txt.tmp"}));
-    const ino_t spare = InodeOf(dir / "Save.txt.tmp");
+              (std::multiset<std::string>{"Save.txt", "Save.txt.tmp"}));
+    const ino_t spare = InodeOf(files.TemporaryOf(path));
     ASSERT_TRUE(files.Replace(path, "second"));
     EXPECT_EQ(InodeOf(path), spare);
     EXPECT_EQ(platform::ReadFile(path), "second");
@@ -202,8 +237,63 @@ TEST_P(KeptFiles, TheNextSaveTakesTheSpareMadeAhead) {
     ASSERT_TRUE(files.Replace(path, "third"));
     EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "second");
   }
-  EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous"}));
+  EXPECT_EQ(NamesIn(dir.Path()), (std::multiset<std::string>{"Save.txt", "Save.txt.previous"}));
   EXPECT_EQ(platform::ReadFile(path), "third");
+}
+
+// A one-off atomic write of a kept file, as the reader's restore of the previous version makes,
+// goes through a temporary of its own: the writer's spare, made ahead, is left for its next save.
+TEST_P(KeptFiles, AOneOffWriteOfAKeptFileLeavesTheWritersSpareAlone) {
+  TempDir dir;
+  const auto path = dir / "Save.txt";
+  KeptFileWriter files(GetParam());
+  ASSERT_TRUE(files.Replace(path, "first"));
+  // The spare is made once this returns.
+  EXPECT_TRUE(files.SyncNow());
+  ASSERT_TRUE(platform::WriteFileAtomic(path, "restored"));
+  platform::log::Capture log;
+  EXPECT_TRUE(files.Replace(path, "second"));
+  EXPECT_TRUE(log.Lines().empty()) << testing::PrintToString(log.Lines());
+  EXPECT_EQ(platform::ReadFile(path), "second");
+  EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "restored");
+}
+
+// On a full disk every save of a file fails: that is said once a file, until a save of it
+// succeeds again, which is said too; the next failure is then said again. For the kept-file
+// writer's saves and one-off atomic writes alike.
+TEST(KeptFileWriter, FailedSavesAreSaidOnceAFileUntilOneSucceeds) {
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "kept-file writer" : "atomic write");
+    TempDir dir;
+    const std::string board = (dir / "Save.txt").string();
+    const std::string tasks = (dir / "SaveTasks.txt").string();
+    FullDisk disk;
+    platform::ScopedFileSystem use(disk);
+    KeptFileWriter files(Syncing::kAtFrameEnd);
+    auto save = [&](const std::string& path, const std::string& text) {
+      return kept ? files.Replace(path, text) : platform::WriteFileAtomic(path, text);
+    };
+    ASSERT_TRUE(save(board, "first"));
+    platform::log::Capture log;
+    disk.full = true;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_FALSE(save(board, "board " + std::to_string(i)));
+      EXPECT_FALSE(save(tasks, "tasks " + std::to_string(i)));
+    }
+    EXPECT_EQ(LinesWith(log, board + ":", "[error]"), 1) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(LinesWith(log, tasks + ":", "[error]"), 1) << testing::PrintToString(log.Lines());
+    disk.full = false;
+    EXPECT_TRUE(save(board, "board again"));
+    EXPECT_TRUE(save(board, "board once more"));
+    EXPECT_EQ(LinesWith(log, board + ":", "saved again"), 1) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(LinesWith(log, tasks + ":", "saved again"), 0) << testing::PrintToString(log.Lines());
+    disk.full = true;
+    EXPECT_FALSE(save(board, "board lost"));
+    EXPECT_EQ(LinesWith(log, board + ":", "[error]"), 2) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(platform::ReadFile(board), "board once more");
+    disk.full = false;
+    EXPECT_TRUE(files.SyncNow());
+  }
 }
 
 // Where names cannot be swapped, saves keep the version they replace through a second name, and
@@ -223,7 +313,7 @@ TEST(KeptFileWriter, SavesKeepThePreviousVersionWhereNamesCannotBeSwapped) {
     EXPECT_EQ(platform::ReadFile(path), board);
     EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), before);
     EXPECT_TRUE(files.SyncNow());
-    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous"}));
+    EXPECT_EQ(NamesIn(dir.Path()), (std::multiset<std::string>{"Save.txt", "Save.txt.previous"}));
   }
   EXPECT_EQ(noSwap.SwapsRefused(), 1);
 }
@@ -246,7 +336,7 @@ TEST(KeptFileWriter, SwapsRefusedAfterASaveThatSwappedLeaveNoTemporary) {
       KeptFileWriter files(Syncing::kAtFrameEnd);
       ASSERT_TRUE(files.Replace(path, "first"));
       // The temporary's name holds "older", let go of.
-      std::filesystem::create_hard_link(dir / "Save.txt.tmp", dir / "watch");
+      std::filesystem::create_hard_link(files.TemporaryOf(path), dir / "watch");
       if (synced) {
         EXPECT_TRUE(files.SyncNow());
       }
@@ -257,8 +347,8 @@ TEST(KeptFileWriter, SwapsRefusedAfterASaveThatSwappedLeaveNoTemporary) {
       EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "first");
       EXPECT_EQ(platform::ReadFile(dir / "watch"), "older");
       EXPECT_TRUE(files.SyncNow());
-      EXPECT_EQ(Names(dir.Path()),
-                (std::set<std::string>{"Save.txt", "Save.txt.previous", "SaveTasks.txt", "watch"}));
+      EXPECT_EQ(NamesIn(dir.Path()), (std::multiset<std::string>{"Save.txt", "Save.txt.previous",
+                                                                 "SaveTasks.txt", "watch"}));
     }
     EXPECT_EQ(disk.SwapsRefused(), 1);
   }
@@ -275,34 +365,38 @@ TEST(KeptFileWriter, AProcessKilledAfterASaveLeavesTheNewFile) {
   EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "old board");
 }
 
-// A process killed while its writer held a spare leaves an empty temporary beside the file:
-// start-up removes it, and a save made without that is not misled by it.
-TEST(KeptFileWriter, ASpareLeftByAKilledProcessIsRemovedOrReplaced) {
+// A process killed while its writer held a spare leaves an empty temporary beside the file, under
+// a name of that writer's own: start-up removes it, and a save made without that leaves it alone.
+TEST(KeptFileWriter, ASpareLeftByAKilledProcessIsRemovedAtStartUpAndNeverWrittenInto) {
   for (const bool startUpCleans : {true, false}) {
-    SCOPED_TRACE(startUpCleans ? "start-up removes it" : "the next save replaces it");
+    SCOPED_TRACE(startUpCleans ? "start-up removes it" : "the next save leaves it");
     TempDir dir;
     const auto path = dir / "Save.txt";
     ASSERT_TRUE(platform::WriteFileAtomic(path, "old board"));
     ASSERT_NO_FATAL_FAILURE(SaveNewBoardAndKill(path, /*syncFirst=*/true));
     EXPECT_EQ(NamesWithSpare(dir.Path(), "Save.txt"),
-              (std::set<std::string>{"Save.txt", "Save.txt.previous", "Save.txt.tmp"}));
+              (std::multiset<std::string>{"Save.txt", "Save.txt.previous", "Save.txt.tmp"}));
+    const std::vector<std::filesystem::path> left = TemporariesOf(dir.Path(), "Save.txt");
+    ASSERT_EQ(left.size(), 1u);
     if (startUpCleans) {
       platform::log::Capture quiet;
       EXPECT_EQ(platform::RemoveStaleTemporaryFiles(dir.Path()),
-                (std::vector<std::string>{"Save.txt.tmp"}));
+                (std::vector<std::string>{left[0].filename().string()}));
     }
     // A second name, to see that the save does not write into the spare left.
-    if (!startUpCleans) std::filesystem::create_hard_link(dir / "Save.txt.tmp", dir / "watch");
+    if (!startUpCleans) std::filesystem::create_hard_link(left[0], dir / "watch");
     {
       KeptFileWriter files;
       ASSERT_TRUE(files.Replace(path, "after the restart"));
       EXPECT_TRUE(files.SyncNow());
     }
+    std::multiset<std::string> expected = {"Save.txt", "Save.txt.previous"};
     if (!startUpCleans) {
       EXPECT_EQ(platform::ReadFile(dir / "watch"), "");
       std::filesystem::remove(dir / "watch");
+      expected.insert("Save.txt.tmp");
     }
-    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"Save.txt", "Save.txt.previous"}));
+    EXPECT_EQ(NamesIn(dir.Path()), expected);
     EXPECT_EQ(platform::ReadFile(path), "after the restart");
     EXPECT_EQ(platform::ReadFile(dir / "Save.txt.previous"), "new board");
   }

@@ -7,6 +7,7 @@
 #include "platform/storage/kept_file.h"
 #include "platform/storage/kept_file_writer.h"
 #include "platform/storage/prefs_store.h"
+#include "tests/platform/storage/directory_names.h"
 #include "tests/platform/storage/power_cut_file_system.h"
 #include "tests/platform/storage/power_cut_vfs.h"
 #include "tests/support/temp_dir.h"
@@ -23,13 +24,6 @@
 namespace kelvarra::test {
 
 namespace {
-
-std::set<std::string> DirectoryNames(const std::filesystem::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    names.insert(entry.path().filename().string());
-  return names;
-}
 
 // A board file as the game writes it, before and after a tower was bought.
 const std::string kOldBoard = R"({"PlatformTower":[{"PlaceIndex":0,"Towerlevel":1}]})";
@@ -88,7 +82,7 @@ TEST(PowerCut, BoardSaveLeavesTheOldBoardOrTheNewOneAtEveryStep) {
 
       // At most the one temporary is left; start-up clears it.
       std::set<std::string> allowed = {"Save.txt", "Save.txt.tmp"};
-      for (const std::string& name : DirectoryNames(dir.Path()))
+      for (const std::string& name : NamesIn(dir.Path()))
         EXPECT_TRUE(allowed.contains(name)) << name;
       platform::RemoveStaleTemporaryFiles(dir.Path());
       const std::optional<std::string> after =
@@ -109,8 +103,8 @@ TEST(PowerCut, BoardSaveLeavesTheOldBoardOrTheNewOneAtEveryStep) {
   }
 }
 
-// A process killed at any step of a save leaves the old or new file whole, and never more than the
-// one temporary however many saves were killed.
+// A process killed at any step of a save leaves the old or new file whole and at most the one
+// temporary, which the next start removes, so that killed saves never pile up files.
 TEST(PowerCut, KilledSavesLeaveAtMostOneTemporary) {
   TempDir dir;
   const auto path = dir / "Save.txt";
@@ -125,8 +119,10 @@ TEST(PowerCut, KilledSavesLeaveAtMostOneTemporary) {
     }
     const auto contents = platform::ReadFile(path);
     EXPECT_TRUE(contents == kOldBoard || contents == kNewBoard) << contents.value_or("<missing>");
-    EXPECT_LE(DirectoryNames(dir.Path()).size(), 2u)
-        << testing::PrintToString(DirectoryNames(dir.Path()));
+    EXPECT_LE(NamesIn(dir.Path()).size(), 2u) << testing::PrintToString(NamesIn(dir.Path()));
+    platform::log::Capture quiet;
+    platform::RemoveStaleTemporaryFiles(dir.Path());
+    EXPECT_EQ(NamesIn(dir.Path()), std::multiset<std::string>{"Save.txt"});
   }
 }
 
@@ -209,7 +205,7 @@ TEST(PowerCut, KeptSavesLeaveAWholeBoardAtEveryStepWhenTheyOverlap) {
       // Besides the two files, at most the temporaries of a save that was cut.
       std::set<std::string> allowed = {"Save.txt", "Save.txt.previous", "Save.txt.tmp",
                                        "Save.txt.previous.tmp"};
-      for (const std::string& name : DirectoryNames(dir.Path()))
+      for (const std::string& name : NamesIn(dir.Path()))
         EXPECT_TRUE(allowed.contains(name)) << name;
       const std::string previous = whole(platform::ReadFile(dir / "Save.txt.previous"));
       EXPECT_FALSE(previous.starts_with("torn") || previous == "missing") << previous;
@@ -271,7 +267,7 @@ TEST(PowerCut, ASaveIntoTheSpareLeavesAWholeBoardAtEveryStep) {
     disk.PowerOff();
 
     const std::set<std::string> allowed = {"Save.txt", "Save.txt.previous", "Save.txt.tmp"};
-    for (const std::string& name : DirectoryNames(dir.Path()))
+    for (const std::string& name : NamesIn(dir.Path()))
       EXPECT_TRUE(allowed.contains(name)) << name;
     platform::RemoveStaleTemporaryFiles(dir.Path());
     platform::log::Capture restart;

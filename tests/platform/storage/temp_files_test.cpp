@@ -24,15 +24,20 @@ void WriteFixtureFile(const std::filesystem::path& path, const std::string& cont
 
 }  // namespace
 
-// A save killed before its rename leaves its temporary file; the next save of the same file
-// truncates and reuses it, so killed saves never pile up files.
-TEST(TempFiles, ASaveReusesTheTemporaryAKilledSaveLeft) {
+// A save killed before its rename leaves its temporary file, under a name of that writer's own: no
+// later save writes into it or renames it (it may be a second name of a kept version), and
+// start-up removes it.
+TEST(TempFiles, ASaveLeavesTheTemporaryAKilledSaveLeftForStartUp) {
   TempDir dir;
   const auto path = dir / "Save.txt";
   WriteFixtureFile(path, "old");
-  WriteFixtureFile(dir / "Save.txt.tmp", std::string(5000, 'x'));
+  const std::string left = platform::TemporaryPath(path, platform::NewTemporaryTag());
+  WriteFixtureFile(left, std::string(5000, 'x'));
   ASSERT_TRUE(platform::WriteFileAtomic(path, "new"));
   EXPECT_EQ(platform::ReadFile(path), "new");
+  EXPECT_EQ(platform::ReadFile(left), std::string(5000, 'x'));
+  platform::log::Capture quiet;
+  platform::RemoveStaleTemporaryFiles(dir.Path());
   EXPECT_EQ(FilesIn(dir.Path()), std::set<std::string>{"Save.txt"});
 }
 
