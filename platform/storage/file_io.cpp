@@ -141,12 +141,13 @@ std::optional<std::string> NotADataFile(const struct stat& info) {
     return fmt::format("a file of {} bytes, more than the {} a data file may hold", info.st_size,
                        kMaxDataFileBytes);
   }
-  if (S_ISDIR(info.st_mode)) return "a directory";
-  if (S_ISFIFO(info.st_mode)) return "a FIFO";
-  if (S_ISCHR(info.st_mode)) return "a character device";
-  if (S_ISBLK(info.st_mode)) return "a block device";
-  if (S_ISSOCK(info.st_mode)) return "a socket";
-  return "not a regular file";
+  const char* what = S_ISDIR(info.st_mode)    ? "a directory"
+                     : S_ISFIFO(info.st_mode) ? "a FIFO"
+                     : S_ISCHR(info.st_mode)  ? "a character device"
+                     : S_ISBLK(info.st_mode)  ? "a block device"
+                     : S_ISSOCK(info.st_mode) ? "a socket"
+                                              : "something";
+  return fmt::format("{}, not a regular file", what);
 }
 
 // One attempt of ReadDataFile.

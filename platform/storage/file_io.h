@@ -32,7 +32,7 @@ struct DataFileRead {
   };
   Outcome outcome = Outcome::kMissing;
   std::string contents;  // with kRead
-  // Otherwise, what was found: "a FIFO", "cannot read: Input/output error".
+  // Otherwise, what was found: "a FIFO, not a regular file", "cannot read: Input/output error".
   std::string problem;
 };
 
@@ -41,8 +41,9 @@ struct DataFileRead {
 // and tries a read that fails once more. Logs nothing: the caller says what it does instead.
 DataFileRead ReadDataFile(const std::filesystem::path& path);
 
-// What the file at `path` is when it cannot be a data file (see ReadDataFile), e.g. "a
-// directory"; nothing when it is one or is missing. For files the game appends to.
+// What the file at `path` is when it cannot be a data file (see ReadDataFile), e.g. "a directory,
+// not a regular file"; nothing when it is one or is missing. For files the game appends to, to
+// look at before opening them, so that a FIFO is never opened to wait for a reader.
 std::optional<std::string> NotADataFile(const std::filesystem::path& path);
 
 // The suffix of the temporary file that WriteFileAtomic writes beside its target.
