@@ -1,7 +1,7 @@
 #pragma once
-// FileSystem: the system calls through which the file layer changes files and reads data files. The
-// file layer asks for the current one once per operation; tests put a simulated disk in its place
-// to stop a save at any step and see what a crash or a power cut would leave.
+// FileSystem: the system calls through which the file layer reads and changes files. The file
+// layer asks for the current one once per operation; tests put a simulated disk in its place to
+// stop a save at any step and see what a crash or a power cut would leave, or to fail a read.
 
 #include <sys/types.h>
 
