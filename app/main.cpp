@@ -175,7 +175,8 @@ int PlayReplay(Run& run) {
     platform::log::Error(
         "{}: recorded with content {}, but {} is content {}; play it with the content it was "
         "recorded with (--content DIR)",
-        file, replay.start.contentHash, run.game.contentDir.string(), *contentHash);
+        file, platform::log::Echo(replay.start.contentHash), run.game.contentDir.string(),
+        *contentHash);
     return app::kExitUsage;
   }
 

@@ -160,9 +160,10 @@ class ScriptRunner {
 
   int Do(const PressCommand& c) {
     platform::SceneObject* object = engine_.ActiveScene().FindObject(c.path);
-    if (!object) return Fail("press: no object at \"" + c.path + "\"");
+    if (!object) return Fail("press: no object at \"" + platform::log::Echo(c.path) + "\"");
     if (!PressButtonRecorded(engine_, *object)) {
-      return Fail("press: \"" + c.path + "\" has no shown, interactable button");
+      return Fail("press: \"" + platform::log::Echo(c.path) +
+                  "\" has no shown, interactable button");
     }
     return kExitDone;
   }
@@ -189,7 +190,8 @@ class ScriptRunner {
   }
 
   int Do(const DumpCommand& c) {
-    if (!WriteDump(c.file)) return Fail("dump: cannot write \"" + c.file + "\"");
+    if (!WriteDump(c.file))
+      return Fail("dump: cannot write \"" + platform::log::Echo(c.file) + "\"");
     return kExitDone;
   }
 

@@ -1,5 +1,7 @@
 #include "app/headless/script.h"
 
+#include "platform/core/log.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -8,6 +10,8 @@
 namespace app {
 
 namespace {
+
+using platform::log::Echo;
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -41,7 +45,7 @@ std::variant<Command, std::string> ParseWords(const std::vector<std::string>& w)
     std::vector<float> values;
     for (size_t i = 1; i <= count; ++i) {
       auto value = Number<float>(w[i]);
-      if (!value) return verb + ": expected " + usage + ", found \"" + w[i] + "\"";
+      if (!value) return verb + ": expected " + usage + ", found \"" + Echo(w[i]) + "\"";
       values.push_back(*value);
     }
     return values;
@@ -75,12 +79,13 @@ std::variant<Command, std::string> ParseWords(const std::vector<std::string>& w)
     float f[4];
     for (size_t i = 0; i < 4; ++i) {
       auto value = Number<float>(w[i + 1]);
-      if (!value) return std::string("drag: expected ") + kUsage + ", found \"" + w[i + 1] + "\"";
+      if (!value)
+        return std::string("drag: expected ") + kUsage + ", found \"" + Echo(w[i + 1]) + "\"";
       f[i] = *value;
     }
     auto frames = Number<int>(w[5]);
     if (!frames || *frames < 1) {
-      return "drag: expected a whole number of FRAMES >= 1, found \"" + w[5] + "\"";
+      return "drag: expected a whole number of FRAMES >= 1, found \"" + Echo(w[5]) + "\"";
     }
     return DragCommand{{f[0], f[1]}, {f[2], f[3]}, *frames};
   }
@@ -90,12 +95,12 @@ std::variant<Command, std::string> ParseWords(const std::vector<std::string>& w)
     float f[6];
     for (size_t i = 0; i < 6; ++i) {
       auto value = Number<float>(w[i + 1]);
-      if (!value) return verb + ": expected " + kUsage + ", found \"" + w[i + 1] + "\"";
+      if (!value) return verb + ": expected " + kUsage + ", found \"" + Echo(w[i + 1]) + "\"";
       f[i] = *value;
     }
     auto frames = Number<int>(w[7]);
     if (!frames || *frames < 1) {
-      return verb + ": expected a whole number of FRAMES >= 1, found \"" + w[7] + "\"";
+      return verb + ": expected a whole number of FRAMES >= 1, found \"" + Echo(w[7]) + "\"";
     }
     return DragWorldCommand{{f[0], f[1], f[2]}, {f[3], f[4], f[5]}, *frames, verb == "drag-world"};
   }
@@ -124,7 +129,7 @@ std::variant<Command, std::string> ParseWords(const std::vector<std::string>& w)
     if (args != 1) return std::string("dump: expected a file name");
     return DumpCommand{w[1]};
   }
-  return "unknown command \"" + verb +
+  return "unknown command \"" + Echo(verb) +
          "\"; expected frames, seconds, tap, tap-world, drag, drag-world, hold-world, release, "
          "press, call, app-pause, app-resume, quit or dump";
 }

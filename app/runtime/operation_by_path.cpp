@@ -1,6 +1,7 @@
 #include "app/runtime/operation_by_path.h"
 
 #include "platform/content/operation_call.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
 #include <typeindex>
@@ -33,7 +34,7 @@ std::optional<std::string> CallOperationAt(platform::Scene& scene,
                                            const std::string& target, const std::string& operation,
                                            const std::optional<std::string>& argument) {
   platform::Behaviour* component = FindComponent(scene, types, target);
-  if (!component) return "no active component matches \"" + target + "\"";
+  if (!component) return "no active component matches \"" + platform::log::Echo(target) + "\"";
   std::optional<std::string_view> text;
   if (argument) text = *argument;
   return platform::CallOperation(types, *component, operation, text);

@@ -1,10 +1,15 @@
 #include "app/runtime/replay_file.h"
 
 #include "app/runtime/game_app.h"
-
+#include "platform/core/log.h"
 #include "platform/storage/json.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <type_traits>
 
@@ -18,6 +23,103 @@ constexpr int kVersion = 1;
 
 Json Pair(platform::Vec2 v) {
   return Json::array({platform::FloatToJson(v.x), platform::FloatToJson(v.y)});
+}
+
+// A store float as the JSON it is recorded as: its shortest decimal, or where JSON has no number
+// for it "inf", "-inf" or "nan:<its 32 bits in hex>", so that every float is played as it was.
+Json StoreFloatJson(float value) {
+  if (std::isfinite(value)) return platform::FloatToJson(value);
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  return fmt::format("nan:{:08x}", std::bit_cast<uint32_t>(value));
+}
+
+// The float StoreFloatJson wrote, or nothing.
+std::optional<float> StoreFloatFromJson(const Json& json) {
+  if (json.is_number()) return platform::FloatFromJsonNumber(json.get<double>());
+  if (!json.is_string()) return std::nullopt;
+  const std::string& text = json.get_ref<const std::string&>();
+  if (text == "inf") return std::numeric_limits<float>::infinity();
+  if (text == "-inf") return -std::numeric_limits<float>::infinity();
+  constexpr std::string_view kNan = "nan:";
+  if (text.size() != kNan.size() + 8 || !text.starts_with(kNan)) return std::nullopt;
+  uint32_t bits = 0;
+  for (const char c : std::string_view(text).substr(kNan.size())) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return std::nullopt;
+    bits = bits << 4 | static_cast<uint32_t>(digit);
+  }
+  const float value = std::bit_cast<float>(bits);
+  if (!std::isnan(value)) return std::nullopt;
+  return value;
+}
+
+constexpr std::string_view kBase64Digits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64(std::string_view bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t n = std::min<size_t>(3, bytes.size() - i);
+    uint32_t group = 0;
+    for (size_t j = 0; j < 3; ++j)
+      group = group << 8 | (j < n ? static_cast<unsigned char>(bytes[i + j]) : 0u);
+    for (size_t j = 0; j < 4; ++j)
+      out += j <= n ? kBase64Digits[(group >> (18 - 6 * j)) & 63] : '=';
+  }
+  return out;
+}
+
+// The bytes of base64 `text` (padded, no line breaks), or nothing when it is not that.
+std::optional<std::string> FromBase64(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::string out;
+  out.reserve(text.size() / 4 * 3);
+  for (size_t i = 0; i < text.size(); i += 4) {
+    const bool last = i + 4 == text.size();
+    const size_t padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
+    if (padding == 1 && text[i + 2] == '=') return std::nullopt;
+    uint32_t group = 0;
+    for (size_t j = 0; j < 4; ++j) {
+      const size_t digit = j < 4 - padding ? kBase64Digits.find(text[i + j]) : 0;
+      if (digit == std::string_view::npos) return std::nullopt;
+      group = group << 6 | static_cast<uint32_t>(digit);
+    }
+    for (size_t j = 0; j < 3 - padding; ++j)
+      out += static_cast<char>((group >> (16 - 8 * j)) & 0xff);
+  }
+  return out;
+}
+
+// Whether JSON can hold `text` as a string as it is: whether it is valid UTF-8.
+bool JsonHoldsAsText(const std::string& text) {
+  try {
+    (void)Json(text).dump(-1, ' ', false, Json::error_handler_t::strict);
+    return true;
+  } catch (const Json::type_error&) {
+    return false;
+  }
+}
+
+// A starting file as recorded: its text as a string when it is valid UTF-8, else its bytes as
+// {"base64": "..."}; null when there was none.
+Json FileJson(const std::optional<std::string>& bytes) {
+  if (!bytes) return nullptr;
+  if (JsonHoldsAsText(*bytes)) return *bytes;
+  return Json{{"base64", Base64(*bytes)}};
+}
+
+// A whole JSON number that fits 32 bits, or nothing.
+std::optional<int32_t> Int32FromJson(const Json& json) {
+  constexpr int64_t kLeast = std::numeric_limits<int32_t>::min();
+  constexpr int64_t kMost = std::numeric_limits<int32_t>::max();
+  if (json.is_number_unsigned()) {
+    if (json.get<uint64_t>() > static_cast<uint64_t>(kMost)) return std::nullopt;
+  } else if (!json.is_number_integer() || json.get<int64_t>() < kLeast ||
+             json.get<int64_t>() > kMost) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(json.get<int64_t>());
 }
 
 const char* TouchKey(platform::Input::EventKind kind) {
@@ -117,15 +219,21 @@ std::variant<ReplayStart, std::string> ReadStart(const Json& line) {
     for (const auto& [key, value] : prefs->items()) {
       platform::PrefsEntry entry;
       entry.key = key;
-      if (value.is_object() && value.size() == 1 && value.contains("int") &&
-          value["int"].is_number_integer()) {
-        entry.intValue = value["int"].get<int32_t>();
-      } else if (value.is_object() && value.size() == 1 && value.contains("float") &&
-                 value["float"].is_number()) {
+      const bool one = value.is_object() && value.size() == 1;
+      const std::optional<int32_t> whole =
+          one && value.contains("int") ? Int32FromJson(value["int"]) : std::nullopt;
+      const std::optional<float> real =
+          one && value.contains("float") ? StoreFloatFromJson(value["float"]) : std::nullopt;
+      if (whole) {
+        entry.intValue = *whole;
+      } else if (real) {
         entry.type = platform::PrefsType::Float;
-        entry.floatValue = platform::FloatFromJsonNumber(value["float"].get<double>());
+        entry.floatValue = *real;
       } else {
-        read.Fail("prefs." + key, "{\"int\": N} or {\"float\": X}", value);
+        read.Fail("prefs." + platform::log::Echo(key),
+                  "{\"int\": N} or {\"float\": X} (N a whole number from -2147483648 to "
+                  "2147483647; X a number, \"inf\", \"-inf\" or \"nan:\" and 8 hex digits)",
+                  value);
         break;
       }
       start.prefs.push_back(std::move(entry));
@@ -134,13 +242,20 @@ std::variant<ReplayStart, std::string> ReadStart(const Json& line) {
   if (const Json* files = read.Field("files", &Json::is_object, "an object of file texts")) {
     for (const char* name : kReplayFiles) {
       const Json* file = files->contains(name) ? &(*files)[name] : nullptr;
-      if (!file || !(file->is_string() || file->is_null())) {
-        read.Fail(std::string("files.") + name, "its text, or null when there was none",
+      std::optional<std::string> bytes;
+      if (file && file->is_string()) {
+        bytes = file->get<std::string>();
+      } else if (file && file->is_object() && file->size() == 1 && file->contains("base64") &&
+                 (*file)["base64"].is_string()) {
+        bytes = FromBase64((*file)["base64"].get_ref<const std::string&>());
+      }
+      if (!file || !(bytes || file->is_null())) {
+        read.Fail(std::string("files.") + name,
+                  "its text, {\"base64\": its bytes}, or null when there was none",
                   file ? *file : Json());
         break;
       }
-      start.files[name] =
-          file->is_null() ? std::nullopt : std::optional<std::string>(file->get<std::string>());
+      start.files[name] = std::move(bytes);
     }
   }
   if (!read.Ok()) return read.Error();
@@ -224,13 +339,13 @@ std::string ReplayStartLine(const ReplayStart& start) {
   for (const platform::PrefsEntry& entry : start.prefs) {
     prefs[entry.key] = entry.type == platform::PrefsType::Int
                            ? Json{{"int", entry.intValue}}
-                           : Json{{"float", platform::FloatToJson(entry.floatValue)}};
+                           : Json{{"float", StoreFloatJson(entry.floatValue)}};
   }
   line["prefs"] = std::move(prefs);
   Json files = Json::object();
   for (const char* name : kReplayFiles) {
     const auto found = start.files.find(name);
-    files[name] = found != start.files.end() && found->second ? Json(*found->second) : Json();
+    files[name] = FileJson(found != start.files.end() ? found->second : std::nullopt);
   }
   line["files"] = std::move(files);
   return platform::WriteJson(line);
@@ -279,7 +394,9 @@ std::variant<Replay, std::string> ParseReplay(std::string_view text, const std::
     if (lineText.empty()) continue;
     if (replay.endFrame) return failure("nothing may follow the end line");
     Json line;
-    if (auto error = platform::ParseJson(lineText, line)) return failure(*error);
+    // The parser quotes what it last read, which may be most of a huge line.
+    if (auto error = platform::ParseJson(lineText, line))
+      return failure(platform::log::Echo(*error));
     if (!line.is_object())
       return failure("expected a JSON object, found " + platform::DescribeJson(line));
     if (!started) {

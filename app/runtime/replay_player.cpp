@@ -32,7 +32,7 @@ bool ReplayPlayer::CheckFrame() {
       platform::log::Error(
           "{}: frame {}: the game's state is not the recorded one (recorded {}, replayed {}); "
           "the replay stops here",
-          name_, frame, check->state, state);
+          name_, frame, platform::log::Echo(check->state), state);
       diverged_ = true;
       return false;
     }
@@ -79,7 +79,8 @@ void ReplayPlayer::Play(const ReplayAction& action) {
           if (platform::SceneObject* object = engine.ActiveScene().FindObject(a.path)) {
             platform::PressButton(*object);
           } else {
-            platform::log::Warn("{}: frame {}: no object at \"{}\" to press", name_, frame, a.path);
+            platform::log::Warn("{}: frame {}: no object at \"{}\" to press", name_, frame,
+                                platform::log::Echo(a.path));
           }
         } else if constexpr (std::is_same_v<T, ReplayCall>) {
           if (auto error = CallOperationAt(engine.ActiveScene(), app_.Content().Types(), a.target,

@@ -26,8 +26,11 @@ void SessionRecorder::Begin(GameApp& app, ReplayStart start) {
   platform::Engine& engine = app.Engine();
   start.prefs = engine.Service<platform::PrefsStore>().Entries();
   for (const char* name : kReplayFiles) {
-    const auto path = app.DataDir() / name;
-    start.files[name] = platform::FileExists(path) ? platform::ReadFile(path) : std::nullopt;
+    // A file the game cannot read it plays without (see platform/storage/kept_file.h).
+    platform::DataFileRead read = platform::ReadDataFile(app.DataDir() / name);
+    start.files[name] = read.outcome == platform::DataFileRead::Outcome::kRead
+                            ? std::optional<std::string>(std::move(read.contents))
+                            : std::nullopt;
   }
   out_ << ReplayStartLine(start) << '\n' << std::flush;
   input_ = engine.Service<platform::Input>().OnQueued.Subscribe(

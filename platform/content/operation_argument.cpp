@@ -1,5 +1,7 @@
 #include "platform/content/operation_argument.h"
 
+#include "platform/core/log.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -16,7 +18,7 @@ std::string Expected(ArgumentKind kind, std::string_view found) {
 
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '"');
-  quoted += text;
+  quoted += log::Echo(text);
   quoted += '"';
   return quoted;
 }

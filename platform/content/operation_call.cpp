@@ -4,6 +4,7 @@
 #include "platform/content/operation_argument.h"
 #include "platform/content/type_registry.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/log.h"
 
 namespace platform {
 
@@ -27,8 +28,9 @@ Found FindOperation(const TypeRegistry& types, const Behaviour& component,
   }
   found.operation = type->FindOperation(operation);
   if (!found.operation) {
-    found.error = type->name + " has no operation \"" + std::string(operation) + "\"" +
-                  KnownNames(operation, type->OperationNames());
+    // Only the start of a long name is echoed and compared: no operation name is that long.
+    found.error = type->name + " has no operation \"" + log::Echo(operation) + "\"" +
+                  KnownNames(operation.substr(0, log::kEchoLimit), type->OperationNames());
     return found;
   }
   found.callee = type->name + "." + found.operation->name;
@@ -51,7 +53,7 @@ std::optional<std::string> CallOperation(const TypeRegistry& types, Behaviour& c
   if (!found.operation) return found.error;
   const OperationInfo& info = *found.operation;
   if (info.argument == ArgumentKind::kNone && argument) {
-    return found.callee + " takes no argument, given \"" + std::string(*argument) + "\"";
+    return found.callee + " takes no argument, given \"" + log::Echo(*argument) + "\"";
   }
   if (info.argument != ArgumentKind::kNone && !argument) return NeedsArgument(found);
   OperationArgument value;

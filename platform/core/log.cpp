@@ -14,6 +14,15 @@ spdlog::sinks::ringbuffer_sink_mt& Ring(const std::shared_ptr<spdlog::sinks::sin
 }
 }  // namespace
 
+std::string Echo(std::string_view input) {
+  if (input.size() <= kEchoLimit) return std::string(input);
+  size_t cut = kEchoLimit;
+  // Back over continuation bytes (10xxxxxx) to the start of the character they belong to.
+  while (cut > 0 && (static_cast<unsigned char>(input[cut]) & 0xC0) == 0x80)
+    --cut;
+  return fmt::format("{}… ({} bytes)", input.substr(0, cut), input.size());
+}
+
 void SetQuiet(bool quiet) {
   spdlog::default_logger()->sinks().front()->set_level(quiet ? spdlog::level::warn
                                                              : spdlog::level::trace);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::log {
@@ -25,6 +26,14 @@ template <class... Args>
 void Error(fmt::format_string<Args...> format, Args&&... args) {
   spdlog::error(format, std::forward<Args>(args)...);
 }
+
+// The most bytes of outside input (a script's line, a replay's path, a key) a message echoes.
+inline constexpr size_t kEchoLimit = 200;
+
+// `input` to echo in a message: whole when it has at most kEchoLimit bytes, else its start (cut
+// before a UTF-8 sequence, never inside one) and "… (N bytes)", so that one bad line of a file
+// never makes one huge log line.
+std::string Echo(std::string_view input);
 
 // Only warnings and errors reach standard error when quiet.
 void SetQuiet(bool quiet);

@@ -3,13 +3,13 @@
 #include "platform/core/fnv1a.h"
 #include "platform/core/log.h"
 #include "platform/services/unix_time.h"
+#include "platform/storage/file_io.h"
 #include "platform/storage/json.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace platform {
@@ -21,15 +21,14 @@ std::string ErrnoMessage() {
 }
 
 std::optional<AttributionKey> KeyFromSettings(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return std::nullopt;
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) {
-    log::Warn("{}: cannot read: {}; attribution key ignored", path.string(), ErrnoMessage());
+  const DataFileRead read = ReadDataFile(path);
+  if (read.outcome == DataFileRead::Outcome::kMissing) return std::nullopt;
+  // Never written by the game: a FIFO or a directory in its place is left as it is.
+  if (read.outcome != DataFileRead::Outcome::kRead) {
+    log::Warn("{}: {}; attribution key ignored", path.string(), read.problem);
     return std::nullopt;
   }
+  const std::string& text = read.contents;
   // The parser's own messages quote the text around the error, which may be the key itself,
   // so only the file and the kind of problem are reported.
   Json settings;
@@ -111,6 +110,12 @@ void Attribution::Connect() {
   line["event"] = "connect";
 
   const std::filesystem::path path = dataDir_ / kFileName;
+  if (fileRefused_) return;
+  if (const auto what = NotADataFile(path)) {
+    fileRefused_ = true;
+    log::Warn("{}: {}; left alone, connect records are not written this run", path.string(), *what);
+    return;
+  }
   errno = 0;
   std::ofstream file(path, std::ios::out | std::ios::app | std::ios::binary);
   if (file.is_open()) file << line.dump() << '\n';

@@ -29,8 +29,9 @@ class Attribution : public EngineService {
   explicit Attribution(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
 
   // The key from KELVARRA_ATTRIBUTION_KEY when it is set and not empty, else from the
-  // "attributionKey" string of settings.json in `dataDir`. A settings file that cannot be read
-  // or is not the expected JSON is logged, naming the file, and gives no key.
+  // "attributionKey" string of settings.json in `dataDir`. A settings file that cannot be read,
+  // is not a regular file of bounded size (see ReadDataFile) or is not the expected JSON is
+  // logged, naming the file, and gives no key.
   static std::optional<AttributionKey> ResolveKey(const std::filesystem::path& dataDir);
   // Whether `key` has the expected form: 32 characters, each A-Z or 0-9.
   static bool IsWellFormed(std::string_view key);
@@ -44,7 +45,9 @@ class Attribution : public EngineService {
   // its source, and attribution is off.
   bool Instance(AttributionKey key);
   // With an accepted key, appends {"time":..,"key":"<fingerprint>","event":"connect"} to
-  // attribution.jsonl in the data directory; without one, does nothing.
+  // attribution.jsonl in the data directory; without one, does nothing. Something other than a
+  // regular file of bounded size in its place (a FIFO, a directory) is left alone, with one
+  // warning, and nothing is written for the rest of the run.
   void Connect();
 
   bool On() const { return !key_.empty(); }
@@ -53,6 +56,8 @@ class Attribution : public EngineService {
   std::filesystem::path dataDir_;
   std::string key_;  // empty while attribution is off
   bool writeFailureReported_ = false;
+  // Something other than a data file is in the record file's place: left alone for the run.
+  bool fileRefused_ = false;
 };
 
 }  // namespace platform

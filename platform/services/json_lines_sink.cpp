@@ -1,6 +1,7 @@
 #include "platform/services/json_lines_sink.h"
 
 #include "platform/core/log.h"
+#include "platform/storage/file_io.h"
 
 #include <cerrno>
 #include <system_error>
@@ -8,7 +9,15 @@
 namespace platform {
 
 void JsonLinesSink::Write(const AnalyticsEvent& event) {
+  if (refused_) return;
   if (!file_.is_open()) {
+    // Looked at before opening: a FIFO opened for appending would wait for a reader.
+    if (const auto what = NotADataFile(path_)) {
+      refused_ = true;
+      log::Warn("{}: {}; left alone, analytics events are not written this run", path_.string(),
+                *what);
+      return;
+    }
     file_.clear();
     errno = 0;
     file_.open(path_, std::ios::out | std::ios::app | std::ios::binary);

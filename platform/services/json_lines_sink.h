@@ -13,6 +13,8 @@ class JsonLinesSink : public AnalyticsSink {
   explicit JsonLinesSink(std::filesystem::path path) : path_(std::move(path)) {}
 
   // Opens the file for appending on first use; if it cannot, logs once and drops the event.
+  // Something other than a regular file of bounded size in its place (a FIFO, a directory) is
+  // left alone, with one warning, and every event of the run is dropped.
   void Write(const AnalyticsEvent& event) override;
   void Flush() override;
   void Close() override;
@@ -26,6 +28,7 @@ class JsonLinesSink : public AnalyticsSink {
   std::filesystem::path path_;
   std::ofstream file_;
   bool reported_ = false;
+  bool refused_ = false;
 };
 
 }  // namespace platform

@@ -122,8 +122,29 @@ void ReportWriteSuccess(const std::filesystem::path& path) {
   log::Info("{}: saved again", path.string());
 }
 
+namespace {
+
+// Appends the rest of the file open at `fd` to `contents`, resuming after signals: 0, the errno
+// of a failed read, or EFBIG as soon as `contents` would grow past `limit` bytes.
+int ReadAll(FileSystem& files, int fd, std::string& contents, uint64_t limit) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t count = files.Read(fd, buffer, sizeof buffer);
+    if (count == 0) return 0;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (contents.size() + static_cast<uint64_t>(count) > limit) return EFBIG;
+    contents.append(buffer, static_cast<size_t>(count));
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  FileSystem& files = CurrentFileSystem();
+  const int fd = files.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) {
     if (errno != ENOENT) log::Warn("{}: cannot open: {}", path.string(), ErrnoText(errno));
     return std::nullopt;
@@ -132,25 +153,86 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   struct stat info {};
   if (::fstat(fd, &info) == 0 && info.st_size > 0)
     contents.reserve(static_cast<size_t>(info.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count == 0) break;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      log::Warn("{}: cannot read: {}", path.string(), ErrnoText(errno));
-      ::close(fd);
-      return std::nullopt;
-    }
-    contents.append(buffer, static_cast<size_t>(count));
+  const int error = ReadAll(files, fd, contents, UINT64_MAX);
+  files.Close(fd);
+  if (error != 0) {
+    log::Warn("{}: cannot read: {}", path.string(), ErrnoText(error));
+    return std::nullopt;
   }
-  ::close(fd);
   return contents;
 }
 
 bool FileExists(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
+}
+
+namespace {
+
+// What `info` describes when it is not a data file (see ReadDataFile); nothing when it is one.
+// The one check of every file the game reads from or appends to its data directory.
+std::optional<std::string> NotADataFile(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) {
+    if (static_cast<uint64_t>(info.st_size) <= kMaxDataFileBytes) return std::nullopt;
+    return fmt::format("a file of {} bytes, more than the {} a data file may hold", info.st_size,
+                       kMaxDataFileBytes);
+  }
+  const char* what = S_ISDIR(info.st_mode)    ? "a directory"
+                     : S_ISFIFO(info.st_mode) ? "a FIFO"
+                     : S_ISCHR(info.st_mode)  ? "a character device"
+                     : S_ISBLK(info.st_mode)  ? "a block device"
+                     : S_ISSOCK(info.st_mode) ? "a socket"
+                                              : "something";
+  return fmt::format("{}, not a regular file", what);
+}
+
+// One attempt of ReadDataFile.
+DataFileRead ReadDataFileOnce(FileSystem& files, const std::filesystem::path& path) {
+  using Outcome = DataFileRead::Outcome;
+  // O_NONBLOCK: opening a FIFO for reading would wait for a writer. It changes nothing for the
+  // regular files that are read.
+  const int fd = files.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    return {Outcome::kUnreadable, {}, "cannot open: " + ErrnoText(errno)};
+  }
+  DataFileRead result{Outcome::kRead, {}, {}};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result = {Outcome::kUnreadable, {}, "cannot see what it is: " + ErrnoText(errno)};
+  } else if (auto what = NotADataFile(info)) {
+    result = {Outcome::kNotADataFile, {}, std::move(*what)};
+  } else {
+    result.contents.reserve(static_cast<size_t>(info.st_size));
+    // A file that grows past the limit while it is read is as much too large as one that was.
+    const int error = ReadAll(files, fd, result.contents, kMaxDataFileBytes);
+    if (error == EFBIG) {
+      result = {
+          Outcome::kNotADataFile,
+          {},
+          fmt::format("a file of more than the {} bytes a data file may hold", kMaxDataFileBytes)};
+    } else if (error != 0) {
+      result = {Outcome::kUnreadable, {}, "cannot read: " + ErrnoText(error)};
+    }
+  }
+  files.Close(fd);
+  return result;
+}
+
+}  // namespace
+
+DataFileRead ReadDataFile(const std::filesystem::path& path) {
+  FileSystem& files = CurrentFileSystem();
+  DataFileRead result = ReadDataFileOnce(files, path);
+  // A failed read may be a passing fault of the disk; a second failure is taken as the answer.
+  if (result.outcome == DataFileRead::Outcome::kUnreadable) result = ReadDataFileOnce(files, path);
+  return result;
+}
+
+std::optional<std::string> NotADataFile(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return NotADataFile(info);
 }
 
 namespace {

@@ -16,6 +16,36 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // Whether `path` names a regular file (following symbolic links).
 bool FileExists(const std::filesystem::path& path);
 
+// The most bytes a data file of the game (a save file, settings.json, an event log) may hold.
+inline constexpr uint64_t kMaxDataFileBytes = uint64_t{64} << 20;
+
+// What reading a data file found.
+struct DataFileRead {
+  enum class Outcome {
+    kRead,
+    kMissing,
+    // Something other than a regular file of at most kMaxDataFileBytes: a directory, a FIFO, a
+    // device, or one too large.
+    kNotADataFile,
+    // A regular file whose reading failed, twice.
+    kUnreadable,
+  };
+  Outcome outcome = Outcome::kMissing;
+  std::string contents;  // with kRead
+  // Otherwise, what was found: "a FIFO, not a regular file", "cannot read: Input/output error".
+  std::string problem;
+};
+
+// Reads a file of the data directory: a regular file of at most kMaxDataFileBytes, following
+// symbolic links. Opens without blocking, so that a FIFO in its place never waits for a writer,
+// and tries a read that fails once more. Logs nothing: the caller says what it does instead.
+DataFileRead ReadDataFile(const std::filesystem::path& path);
+
+// What the file at `path` is when it cannot be a data file (see ReadDataFile), e.g. "a directory,
+// not a regular file"; nothing when it is one or is missing. For files the game appends to, to
+// look at before opening them, so that a FIFO is never opened to wait for a reader.
+std::optional<std::string> NotADataFile(const std::filesystem::path& path);
+
 // What follows the target's name in the names of its temporary files (see TemporaryPath).
 inline constexpr const char* kTemporarySuffix = ".tmp";
 

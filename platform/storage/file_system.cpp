@@ -38,6 +38,10 @@ std::atomic<FileSystem*> current{&posixFileSystem};
 
 }  // namespace
 
+ssize_t FileSystem::Read(int fd, void* data, size_t size) {
+  return ::read(fd, data, size);
+}
+
 FileSystem& CurrentFileSystem() {
   return *current;
 }

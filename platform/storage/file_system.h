@@ -1,7 +1,7 @@
 #pragma once
-// FileSystem: the system calls through which the file layer changes files. The file layer asks
-// for the current one once per operation; tests put a simulated disk in its place to stop a save
-// at any step and see what a crash or a power cut would leave.
+// FileSystem: the system calls through which the file layer reads and changes files. The file
+// layer asks for the current one once per operation; tests put a simulated disk in its place to
+// stop a save at any step and see what a crash or a power cut would leave, or to fail a read.
 
 #include <sys/types.h>
 
@@ -14,6 +14,8 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   virtual int Open(const char* path, int flags, mode_t mode) = 0;
+  // Reads pass to the system unless a test stands in (to fail them with EIO, say).
+  virtual ssize_t Read(int fd, void* data, size_t size);
   virtual ssize_t Write(int fd, const void* data, size_t size) = 0;
   // fsync: a file's data, or a directory's entries (opened with O_DIRECTORY), reach the disk.
   virtual int Sync(int fd) = 0;

@@ -7,21 +7,42 @@ namespace platform {
 
 namespace {
 
-// The file's text when `check` accepts it; else nothing, with the reason in `problem` and a
-// rejected file kept aside.
-std::optional<std::string> Usable(const std::filesystem::path& path, const KeptFileCheck& check,
-                                  std::string& problem) {
-  std::optional<std::string> text = ReadFile(path);
-  if (!text) {
-    problem = "cannot be read";
-    return std::nullopt;
+// What a version of a kept file gave.
+struct Candidate {
+  // The text, when the file is there and the check accepts it.
+  std::optional<std::string> text;
+  bool missing = false;
+  // Otherwise why it cannot be used, and whether it was kept aside, so that no later write
+  // overwrites it (an unread file may hold what a passing fault of the disk hid).
+  std::string problem;
+  bool keptAside = false;
+};
+
+Candidate Usable(const std::filesystem::path& path, const KeptFileCheck& check) {
+  Candidate candidate;
+  DataFileRead read = ReadDataFile(path);
+  switch (read.outcome) {
+    case DataFileRead::Outcome::kMissing:
+      candidate.missing = true;
+      candidate.problem = "missing";
+      return candidate;
+    case DataFileRead::Outcome::kRead:
+      if (auto error = check(read.contents)) {
+        candidate.problem = "not read: " + *error;
+        break;
+      }
+      candidate.text = std::move(read.contents);
+      return candidate;
+    case DataFileRead::Outcome::kNotADataFile:
+    case DataFileRead::Outcome::kUnreadable:
+      candidate.problem = std::move(read.problem);
+      break;
   }
-  if (auto error = check(*text)) {
-    const auto aside = KeepAside(path);
-    problem = "not read: " + *error + (aside ? "; kept as " + aside->string() : "");
-    return std::nullopt;
+  if (const auto aside = KeepAside(path)) {
+    candidate.problem += "; kept as " + aside->string();
+    candidate.keptAside = true;
   }
-  return text;
+  return candidate;
 }
 
 }  // namespace
@@ -32,25 +53,27 @@ std::filesystem::path PreviousVersionPath(const std::filesystem::path& path) {
 
 std::optional<std::string> ReadKeptFile(const std::filesystem::path& path,
                                         const KeptFileCheck& check) {
-  if (!FileExists(path)) return std::nullopt;
-  std::string problem;
-  if (std::optional<std::string> text = Usable(path, check, problem)) return text;
-
+  Candidate newest = Usable(path, check);
+  if (newest.text || newest.missing) return std::move(newest.text);
+  if (!newest.keptAside) {
+    // Still in its place: the previous version put there would overwrite it.
+    log::Warn("{}: {}; left in place, the previous version not restored", path.string(),
+              newest.problem);
+    return std::nullopt;
+  }
   const std::filesystem::path previous = PreviousVersionPath(path);
-  std::string previousProblem = "missing";
-  std::optional<std::string> older;
-  if (FileExists(previous)) older = Usable(previous, check, previousProblem);
-  if (!older) {
-    log::Warn("{}: {}; no previous version to restore ({}: {})", path.string(), problem,
-              previous.string(), previousProblem);
+  Candidate older = Usable(previous, check);
+  if (!older.text) {
+    log::Warn("{}: {}; no previous version to restore ({}: {})", path.string(), newest.problem,
+              previous.string(), older.problem);
     return std::nullopt;
   }
   // Back in place, so that every reader of this start finds the same text and the next write
   // keeps it as the previous version again.
-  WriteFileAtomic(path, *older);
-  log::Warn("{}: {}; restored from the previous version, {}", path.string(), problem,
+  WriteFileAtomic(path, *older.text);
+  log::Warn("{}: {}; restored from the previous version, {}", path.string(), newest.problem,
             previous.string());
-  return older;
+  return std::move(older.text);
 }
 
 }  // namespace platform

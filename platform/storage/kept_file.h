@@ -19,11 +19,13 @@ std::filesystem::path PreviousVersionPath(const std::filesystem::path& path);
 // Says why a file's text cannot be used, or nothing when it can.
 using KeptFileCheck = std::function<std::optional<std::string>(const std::string& text)>;
 
-// The text of the file at `path`, or nothing when there is none. A file that cannot be read or
-// that `check` rejects is kept aside (see KeepAside), so that the next write does not overwrite
-// what a player or a fix may recover; the text then comes from the previous version, which is put
-// back in its place, with one warning. Nothing when neither can be used. A missing newest file is
-// not replaced by the previous version: the player may have deleted it on purpose.
+// The text of the file at `path`, or nothing when there is none. A file that cannot be read (a
+// read that fails twice, or not a regular file of bounded size: see ReadDataFile) or that `check`
+// rejects is kept aside (see KeepAside), so that the next write does not overwrite what a player
+// or a fix may recover; the text then comes from the previous version, which is put back in its
+// place, with one warning. Nothing when neither can be used, or when the file cannot be moved
+// aside (then nothing is put in its place). A missing newest file is not replaced by the previous
+// version: the player may have deleted it on purpose.
 std::optional<std::string> ReadKeptFile(const std::filesystem::path& path,
                                         const KeptFileCheck& check);
 

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -74,6 +78,40 @@ TEST(ReplayFile, EveryLineReadsBackAsWritten) {
   EXPECT_EQ(std::get<Replay>(cut).LastFrame(), 5u);
 }
 
+// Starting files that are not UTF-8 and store floats that JSON has no number for are recorded
+// another way and come back bit for bit; what JSON holds as it is is still written as before.
+TEST(ReplayFile, FilesAndFloatsThatJsonCannotHoldComeBackExactly) {
+  const std::string notUtf8 = std::string("{\"PlatformTower\":[]}\xff\0\xc3", 22);
+  const float floats[] = {std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(),
+                          std::bit_cast<float>(uint32_t{0x7fc00000}),
+                          std::bit_cast<float>(uint32_t{0xffa00001}),
+                          -0.0f,
+                          0.1f};
+  ReplayStart start;
+  for (size_t i = 0; i < std::size(floats); ++i)
+    start.prefs.push_back({"F" + std::to_string(i), platform::PrefsType::Float, 0, floats[i]});
+  for (const std::string& bytes :
+       {notUtf8, std::string(), std::string("\xe2\x82"), std::string("ab"), std::string("abc")}) {
+    SCOPED_TRACE(
+        platform::Json(bytes).dump(-1, ' ', true, platform::Json::error_handler_t::replace));
+    start.files = {{"Save.txt", bytes}, {"SaveTasks.txt", std::string("{\"tasks\":[]}")}};
+    const std::string line = ReplayStartLine(start);
+    EXPECT_NE(line.find("\"SaveTasks.txt\":\"{\\\"tasks\\\":[]}\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"F5\":{\"float\":0.1}"), std::string::npos) << line;
+    auto parsed = ParseReplay(line + "\n", "r");
+    ASSERT_TRUE(std::holds_alternative<Replay>(parsed)) << std::get<std::string>(parsed);
+    const ReplayStart& read = std::get<Replay>(parsed).start;
+    EXPECT_EQ(read.files.at("Save.txt"), bytes);
+    ASSERT_EQ(read.prefs.size(), std::size(floats));
+    for (size_t i = 0; i < std::size(floats); ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(read.prefs[i].floatValue),
+                std::bit_cast<uint32_t>(floats[i]))
+          << read.prefs[i].key;
+    }
+  }
+}
+
 TEST(ReplayFile, ABadFileNamesItsLineAndField) {
   const std::string start = ReplayStartLine(ReplayStart{}) + "\n";
   const struct {
@@ -116,7 +154,16 @@ TEST(ReplayFile, ABadFileNamesItsLineAndField) {
                    "checkEvery: expected a whole number from 1 to 100000000, found 4294967297"},
         std::tuple{"prefs", "{\"Coins\":5}",
                    "prefs.Coins: expected {\"int\": N} or {\"float\": X}"},
-        std::tuple{"files", "{\"Save.txt\":null}", "files.SaveTasks.txt: expected its text"}}) {
+        std::tuple{"prefs", "{\"Coins\":{\"int\":4294967296}}",
+                   "prefs.Coins: expected {\"int\": N} or {\"float\": X} (N a whole number from "
+                   "-2147483648 to 2147483647; X a number, \"inf\", \"-inf\" or \"nan:\" and 8 hex "
+                   "digits), found {\"int\":4294967296}"},
+        std::tuple{"prefs", "{\"Coins\":{\"int\":-2147483649}}", "prefs.Coins: expected"},
+        std::tuple{"prefs", "{\"Speed\":{\"float\":\"infinite\"}}", "prefs.Speed: expected"},
+        std::tuple{"prefs", "{\"Speed\":{\"float\":\"nan:00000001\"}}", "prefs.Speed: expected"},
+        std::tuple{"files", "{\"Save.txt\":null}", "files.SaveTasks.txt: expected its text"},
+        std::tuple{"files", "{\"Save.txt\":{\"base64\":\"YW=j\"},\"SaveTasks.txt\":null}",
+                   "files.Save.txt: expected its text, {\"base64\": its bytes}, or null"}}) {
     SCOPED_TRACE(field);
     platform::Json line = platform::Json::parse(start);
     line[field] = platform::Json::parse(value);

@@ -5,12 +5,14 @@
 #include "app/runtime/replay_file.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/json.h"
+#include "platform/storage/prefs_store.h"
 #include "tests/app/headless/run_kelvarra.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace kelvarra::test {
@@ -161,6 +163,32 @@ TEST_F(Replay, AReplayThatLeavesItsRecordingStopsAtTheFirstFrameThatDiffers) {
   EXPECT_NE(moved.output.find("moved.jsonl: frame 22: the game's state is not the recorded one"),
             std::string::npos)
       << moved.output;
+}
+
+// The data directory's starting files are recorded as they are: a board file with a byte that
+// is not UTF-8 (which the game rejects, and would read as a board of one tower with U+FFFD in its
+// place) and a store float JSON has no number for. The replay plays with every state as recorded.
+TEST_F(Replay, StartingFilesAndStoreFloatsJsonCannotHoldReplayAsRecorded) {
+  const std::string data = Data();
+  const std::filesystem::path dataDir = LastData();
+  std::filesystem::create_directories(dataDir);
+  ASSERT_TRUE(platform::WriteFileAtomic(
+      dataDir / "Save.txt",
+      "{\"Note\":\"\xff\",\"PlatformTower\":[{\"PlaceIndex\":0,\"Towerlevel\":3}]}"));
+  {
+    platform::PrefsStore prefs(dataDir);
+    prefs.SetFloat("Unused", std::numeric_limits<float>::infinity());
+    prefs.Flush();
+  }
+  ASSERT_TRUE(platform::WriteFileAtomic(dir / "s.txt", "frames 120\n"));
+  const RunResult recorded =
+      RunKelvarra("--headless --quiet --scene Kelvarra --checks 10 --script " + Path("s.txt") +
+                  " --record " + Path("r.jsonl") + data);
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  const RunResult replayed = RunKelvarra("--replay " + Path("r.jsonl"));
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_NE(replayed.output.find("120 frames played, 12 states checked"), std::string::npos)
+      << replayed.output;
 }
 
 TEST_F(Replay, AReplayStartsOnlyInAnEmptyDataDirectory) {

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/kept_file_writer.h"
+#include "tests/support/failing_reads.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,52 @@ TEST(SaveFile, APartlyRestoredFileIsKeptAsideBeforeTheNextSave) {
             "{\"PlatformTower\":[{\"PlaceIndex\":0,\"Towerlevel\":2},{\"PlaceIndex\":1,"
             "\"Towerlevel\":-1},{\"PlaceIndex\":2,\"Towerlevel\":-1},{\"PlaceIndex\":3,"
             "\"Towerlevel\":-1}]}");
+}
+
+// A read that fails is tried again. A file whose reads keep failing is kept aside before
+// anything is written, and the board comes from the previous version where there is one: a save
+// never writes over the file it could not read, nor the previous version over it.
+TEST(SaveFile, AFileThatCannotBeReadIsKeptAsideNotWrittenOver) {
+  const std::string board = Fixture("six_platforms.txt");
+  const std::string older = "{\"PlatformTower\":[{\"PlaceIndex\":0,\"Towerlevel\":3}]}";
+  const struct {
+    const char* name;
+    int failedReads;  // of Save.txt; -1: every one
+    bool withPrevious;
+    std::vector<int> levels;
+  } cases[] = {
+      {"one failed read", 1, false, {2, 0, 0, 1, 0, 0}},
+      {"every read failing", -1, false, {0, 0, 0, 0, 0, 0}},
+      {"every read failing, with a previous version", -1, true, {3, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameWorld world;
+    ASSERT_TRUE(platform::WriteFileAtomic(SavePath(world), board));
+    if (c.withPrevious) {
+      ASSERT_TRUE(platform::WriteFileAtomic(world.dataDir / "Save.txt.previous", older));
+    }
+    platform::log::Capture log;
+    BoardFixture fixture(world, 6);
+    {
+      // Only while the board loads: the writer of kept files saves on a thread of its own.
+      FailingReads disk(SavePath(world), c.failedReads);
+      world.Step();
+      EXPECT_GE(disk.Failed(), 1);
+    }
+    EXPECT_EQ(fixture.Levels(), c.levels);
+    SaveSystem::instance->SaveData();
+    const bool lasting = c.failedReads < 0;
+    EXPECT_EQ(FilesStartingWith(world, "Save.txt.unreadable-"),
+              lasting ? std::vector<std::string>{board} : std::vector<std::string>{});
+    if (c.withPrevious) {
+      EXPECT_EQ(platform::ReadFile(world.dataDir / "Save.txt.previous"), older);
+    }
+    int warnings = 0;
+    for (const std::string& line : log.Lines())
+      warnings += line.find("Save.txt: cannot read: Input/output error") != std::string::npos;
+    EXPECT_EQ(warnings, lasting ? 1 : 0);
+  }
 }
 
 TEST(SaveFile, AQuitBeforeTheFirstFrameKeepsTheBoard) {

@@ -1,8 +1,10 @@
 #include "game/meta/tasks.h"
 
 #include "game/flow/keys.h"
+#include "platform/core/log.h"
 #include "platform/storage/file_io.h"
 #include "tests/game/meta/meta_fixture.h"
+#include "tests/support/failing_reads.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +221,34 @@ TEST(Tasks, ADamagedOrShortFileStillShowsEveryRow) {
         EXPECT_FALSE(inPlace);
       }
     }
+  }
+}
+
+// A read that fails is tried again; a file whose reads keep failing is kept aside before the
+// first save, and the rows start at their designer values.
+TEST(Tasks, AFileThatCannotBeReadIsKeptAsideNotWrittenOver) {
+  const std::string saved = Fixture("three_tasks.txt");
+  for (const int failedReads : {1, -1}) {
+    SCOPED_TRACE(failedReads < 0 ? "every read failing" : "one failed read");
+    GameWorld world;
+    ASSERT_TRUE(platform::WriteFileAtomic(TasksPath(world), saved));
+    platform::log::Capture quiet;
+    TaskList list(world);
+    {
+      // Only while the list loads: the writer of kept files saves on a thread of its own.
+      FailingReads disk(TasksPath(world), failedReads);
+      list.Start(world);
+    }
+    EXPECT_EQ(list.rows.Views(), failedReads < 0 ? kFirstLaunch : kSaved);
+    list.Kill();
+    std::vector<std::string> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(world.dataDir.Path())) {
+      if (entry.path().filename().string().starts_with("SaveTasks.txt.unreadable-")) {
+        aside.push_back(platform::ReadFile(entry.path()).value_or("?"));
+      }
+    }
+    EXPECT_EQ(aside,
+              failedReads < 0 ? std::vector<std::string>{saved} : std::vector<std::string>{});
   }
 }
 
