@@ -45,6 +45,7 @@ const char* Refusal(const CLI::App& cli, const Run& run) {
   const bool bot = run.headlessRun.bot.has_value();
   if (cli.count("--levels") && !bot) return "--levels needs --bot: only a bot plays levels";
   if (cli.count("--report") && !bot) return "--report needs --bot: the report is the bot's";
+  if (cli.count("--bot-pause") && !bot) return "--bot-pause needs --bot: the bot pauses the game";
   if (bot && !run.headless) return "--bot needs --headless: bots play without a window";
   if (cli.count("--checks") && !run.recordFile) {
     return "--checks needs --record: it spaces the state checks of a recording";
@@ -269,6 +270,10 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 10000));
   cli.add_option("--report", headless.reportFile,
                  "Headless: the bot's report, a JSON line per level end");
+  cli.add_option("--bot-pause", headless.botPauseSeconds,
+                 "Headless: after each purchase or claim the bot pauses the game for this many "
+                 "real seconds, then resumes it (default 0: never)")
+      ->check(CLI::Range(0.0, 10.0));
   cli.add_option("--record", run.recordFile,
                  "Write a replay of this session to FILE (window or headless)");
   cli.add_option("--checks", run.checkEvery,

@@ -31,7 +31,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void KelvarraPageHidden(int hidden) {
 #endif
 
 void DesktopFrontEnd::SetPageHidden(bool hidden) {
-  pageHidden_ = hidden;
+  background_.SetPageHidden(hidden);
   // The release of a press in progress will not reach a hidden page.
   if (auto* input = engine_.FindService<platform::Input>(); input && hidden) {
     pointer_.ReleaseHeld(*input);
@@ -44,9 +44,9 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(platform::Engine& engine,
   std::unique_ptr<DesktopFrontEnd> frontEnd(new DesktopFrontEnd(engine, options));
   frontEnd->window_ = DesktopWindow::Open({"Kelvarra", options.width, options.height});
   if (!frontEnd->window_) return nullptr;
-  frontEnd->governor_ = QualityGovernor(frontEnd->window_->Vsync()
-                                            ? QualityGovernor::kLateFrameSeconds
-                                            : QualityGovernor::kLateUnpacedFrameSeconds);
+  frontEnd->governor_ =
+      QualityGovernor(frontEnd->window_->Vsync() ? QualityGovernor::kLateFrameSeconds
+                                                 : QualityGovernor::kLateUnpacedFrameSeconds);
   std::string error;
   frontEnd->renderer_ = DesktopRenderer::Create(error);
   if (!frontEnd->renderer_) {
@@ -170,37 +170,19 @@ bool DesktopFrontEnd::PumpEvents() {
   bool running = true;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) running = false;
-    if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+        input) {
+      // The release of a press in progress will not reach this window.
+      pointer_.ReleaseHeld(*input);
+    }
+    if (background_.Handle(event)) UpdatePause();
     if (input && !Replaying()) pointer_.Handle(event, scale, drawable, *input);
   }
   return running;
 }
 
-void DesktopFrontEnd::HandleWindowEvent(const SDL_WindowEvent& event) {
-  switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      focused_ = false;
-      // The release of a press in progress will not reach this window.
-      if (auto* input = engine_.FindService<platform::Input>()) pointer_.ReleaseHeld(*input);
-      break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      focused_ = true;
-      break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-      minimized_ = true;
-      break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-      minimized_ = false;
-      break;
-    default:
-      return;
-  }
-  UpdatePause();
-}
-
 void DesktopFrontEnd::UpdatePause() {
-  const bool paused = !focused_ || minimized_ || pageHidden_;
+  const bool paused = background_.InBackground();
   if (paused == paused_ || ScreenshotRun() || Replaying()) return;
   paused_ = paused;
   engine_.AppPause(paused);

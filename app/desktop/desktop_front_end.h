@@ -1,15 +1,15 @@
 #pragma once
 // DesktopFrontEnd: the loop around Engine::Step on a desktop: SDL events to input and the
-// application's pause and quit hooks, fixed steps for the real time elapsed (as many per tick as
-// the game speed asks, see FixedStepLoop), the frame drawn and shown. A replay feeds the game
-// instead of the window's events. Vsync paces it where the driver has it, else a cap of 60 frames
-// per second, and a QualityGovernor gives up the edge smoothing while frames run late; in a
-// browser (the web build) the page's display refresh calls each frame. A run that reports its
-// frame times ends after its frames with a log line of them (see frame_times.h). A screenshot
-// run instead
-// runs one tick per frame, ignores focus changes and keeps every extra, so the same scene always
-// gives the same picture.
+// application's pause and quit hooks (paused while in the background, see BackgroundWatch), fixed
+// steps for the real time elapsed (as many per tick as the game speed asks, see FixedStepLoop), the
+// frame drawn and shown. A replay feeds the game instead of the window's events. Vsync paces it
+// where the driver has it, else a cap of 60 frames per second, and a QualityGovernor gives up the
+// edge smoothing while frames run late; in a browser (the web build) the page's display refresh
+// calls each frame. A run that reports its frame times ends after its frames with a log line of
+// them (see frame_times.h). A screenshot run instead runs one tick per frame, ignores focus changes
+// and keeps every extra, so the same scene always gives the same picture.
 
+#include "app/desktop/background_watch.h"
 #include "app/desktop/desktop_renderer.h"
 #include "app/desktop/desktop_window.h"
 #include "app/desktop/frame_times.h"
@@ -60,7 +60,7 @@ class DesktopFrontEnd {
   std::optional<int> Frame();
   // Handles the events queued since the last frame; false once the application should quit.
   bool PumpEvents();
-  void HandleWindowEvent(const SDL_WindowEvent& event);
+  // Pauses or resumes the game when the background watch's verdict has changed.
   void UpdatePause();
   void SyncScreenSize();
   bool ScreenshotRun() const { return !options_.screenshotPath.empty(); }
@@ -76,9 +76,7 @@ class DesktopFrontEnd {
   FrameTimes frameTimes_;  // runs that report them
   bool installedAudio_ = false;
   bool installedHaptics_ = false;
-  bool focused_ = true;
-  bool minimized_ = false;
-  bool pageHidden_ = false;
+  BackgroundWatch background_;
   bool paused_ = false;
   double ticksPerSecond_ = 1.0;
   uint64_t previousFrame_ = 0;

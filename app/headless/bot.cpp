@@ -12,8 +12,10 @@
 #include "platform/ui/button.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 namespace app {
 
@@ -57,14 +59,19 @@ void Bot::StartLevel() {
   BeginLevel();
 }
 
-void Bot::WatchWallets() {
+bool Bot::WatchWallets() {
   const auto& prefs = engine_.Service<platform::PrefsStore>();
+  // The change since the last frame: above 0 earned, below 0 spent.
   const auto watch = [](Flow& flow, std::optional<int>& last, int now) {
-    if (last) (now > *last ? flow.earned : flow.spent) += std::abs(now - *last);
+    const int64_t change = last ? int64_t{now} - *last : 0;
+    (change > 0 ? flow.earned : flow.spent) += std::abs(change);
     last = now;
+    return change;
   };
-  watch(coins_, lastCoins_, prefs.GetInt(game::keys::kCoins, 0));
-  watch(crystals_, lastCrystals_, prefs.GetInt(game::keys::kCrystals, 0));
+  const bool coinsSpent = watch(coins_, lastCoins_, prefs.GetInt(game::keys::kCoins, 0)) < 0;
+  const bool crystalsEarned =
+      watch(crystals_, lastCrystals_, prefs.GetInt(game::keys::kCrystals, 0)) > 0;
+  return coinsSpent || crystalsEarned;
 }
 
 void Bot::AfterFrame() {
@@ -77,7 +84,11 @@ void Bot::AfterFrame() {
     if (!ui->Started()) return;
     StartLevel();
   }
-  WatchWallets();
+  if (WatchWallets() && pauseSeconds_ > 0.0) {
+    engine_.AppPause(true);
+    std::this_thread::sleep_for(std::chrono::duration<double>(pauseSeconds_));
+    engine_.AppPause(false);
+  }
   const double now = engine_.GetClock().Time();
 
   if (!ended_ && (ui->isVictory || ui->isFail)) {

@@ -2,6 +2,9 @@
 // Bot: what every bot of the headless runner does as a player would, through the HUD: it watches
 // for the end of each level, looks at the shown end panel for a moment and presses its button to
 // go on, and writes one report line per level end. A bot's own play runs while a level is on.
+// When asked, it also sends the game to the background for a moment after every frame in which
+// coins were spent or crystals earned (a tower bought, a claim paid), as a player who switches
+// away right after paying would.
 
 #include "platform/core/engine.h"
 #include "platform/storage/json.h"
@@ -32,6 +35,9 @@ class Bot {
   int LevelEnds() const { return levelEnds_; }
   // False when the report file could not be opened.
   bool ReportOk() const { return !reportWanted_ || report_.good(); }
+  // After each frame that spent coins or earned crystals: the pause hook, `seconds` of real
+  // time, the resume hook. 0 (the default) never pauses.
+  void PauseAfterPaying(double seconds) { pauseSeconds_ = seconds; }
 
  protected:
   // A new level's scene is seen for the first time.
@@ -52,11 +58,13 @@ class Bot {
  private:
   void StartLevel();
   void Report(bool won);
-  // Adds the wallets' changes since the last frame to the flows.
-  void WatchWallets();
+  // Adds the wallets' changes since the last frame to the flows; true when coins were spent or
+  // crystals earned.
+  bool WatchWallets();
 
   int levels_;
   int levelEnds_ = 0;
+  double pauseSeconds_ = 0.0;
   bool reportWanted_ = false;
   std::ofstream report_;
 

@@ -222,6 +222,7 @@ int RunBot(GameApp& app, const HeadlessOptions& options) {
   }
   Bot& bot = *played;
   if (!bot.ReportOk()) return kExitUsage;
+  bot.PauseAfterPaying(options.botPauseSeconds);
   const uint64_t limit = static_cast<uint64_t>(options.levels) * 3600.0 / options.dt;
   for (uint64_t frame = 0; !bot.Done(); ++frame) {
     if (Stopping(engine)) return kStopped;

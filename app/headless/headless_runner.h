@@ -21,6 +21,9 @@ struct HeadlessOptions {
   std::optional<std::string> bot;
   int levels = 1;
   std::optional<std::string> reportFile;
+  // Real seconds the bot sends the game to the background after each frame that spent coins or
+  // earned crystals (see Bot::PauseAfterPaying); 0 never.
+  double botPauseSeconds = 0.0;
 };
 
 // Exit codes of a run.

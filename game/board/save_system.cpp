@@ -23,6 +23,12 @@ void SaveSystem::OnStart() {
   LoadData();
 }
 
+void SaveSystem::OnAppPause(bool paused) {
+  // As at quit: nothing is saved before the restore. The writer of kept files syncs the file on
+  // the same pause, after the scene's hooks.
+  if (paused && Started()) SaveData();
+}
+
 void SaveSystem::OnAppQuit() {
   // Before its start nothing has been restored yet: a save now would write an empty board over
   // the player's (a quit before the level's first frame, or in the frame after a reload).

@@ -1,7 +1,7 @@
 #pragma once
 // SaveSystem: writes the board (which platform holds a tower of which level) to Save.txt after
-// every change, at every level end and at quit, and rebuilds the towers from it before the
-// level's first frame.
+// every change, at every level end, on pause and at quit, and rebuilds the towers from it before
+// the level's first frame.
 
 #include "game/board/board_file.h"
 #include "platform/core/behaviour.h"
@@ -29,6 +29,8 @@ class SaveSystem : public platform::Behaviour {
 
   void OnCreate() override;
   void OnStart() override;
+  // Going to the background saves the board, as a quit does.
+  void OnAppPause(bool paused) override;
   void OnAppQuit() override;
   void OnDestroy() override;
 

@@ -1,6 +1,7 @@
 #include "game/board/tower_manager.h"
 
 #include "game/board/platform.h"
+#include "game/board/save_system.h"
 #include "game/board/tower.h"
 #include "game/flow/keys.h"
 #include "game/flow/progress.h"
@@ -58,6 +59,9 @@ void TowerManager::SpawnTower() {
   GetScene().Instantiate(*tower, position.Position(), position.Rotation(), &position);
   EmptyPositions.erase(EmptyPositions.begin() + chosen);
   GetEngine().Service<platform::Haptics>().LightImpact();
+  // The board with the new tower is in its file now; the coins leave the store at the frame's
+  // end, after it, so a process killed in between keeps the tower and never loses the price.
+  if (SaveSystem::instance) SaveSystem::instance->SaveData();
 
   // The balance was found sufficient above, and placing a tower changes no wallet.
   coins.TrySpend(TowerSapawnCost);

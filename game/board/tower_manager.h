@@ -32,7 +32,7 @@ class TowerManager : public platform::Behaviour {
   void OnCreate() override;
   void OnStart() override;
 
-  // The purchase, bound to the buy-tower button.
+  // The purchase, bound to the buy-tower button; saves the board with the new tower.
   void SpawnTower();
   // Highlights every tower of `tower`'s level; clears all highlights.
   void SelectSimilarTowers(Tower& tower);

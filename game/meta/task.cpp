@@ -1,5 +1,6 @@
 #include "game/meta/task.h"
 
+#include "game/flow/ui.h"
 #include "game/flow/wallet.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/math.h"
@@ -93,6 +94,9 @@ void Task::ClaimTaskReward() {
     if (ProgressSlider) ProgressSlider->SetMaxValue(static_cast<float>(ValueToDoneTask));
   }
   SetText();
+  // The claim is in the task file now, and the crystals reach the store at the frame's end,
+  // after it: a process killed in between can never offer the paid claim again.
+  if (UI* ui = UI::instance.Get(); ui && ui->tasks) ui->tasks->SaveTasksDATA();
 }
 
 bool Task::ClaimShown() const {

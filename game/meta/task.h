@@ -43,7 +43,8 @@ class Task : public platform::Behaviour {
   int AddProgress(int value);
   // Shows the claim control and invokes OnDoneTask.
   void DoneTask();
-  // Bound to the claim button: pays the reward, then raises target and reward by the row's type.
+  // Bound to the claim button: pays the reward, raises target and reward by the row's type, and
+  // writes the scene's task list (UI::instance->tasks) to its file.
   void ClaimTaskReward();
   // Whether the claim control is shown (its own active flag).
   bool ClaimShown() const;

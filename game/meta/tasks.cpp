@@ -22,6 +22,11 @@ void Tasks::OnStart() {
   LoadSavedTasks();
 }
 
+void Tasks::OnAppPause(bool paused) {
+  // The writer of kept files syncs the file on the same pause, after the scene's hooks.
+  if (paused && Started()) SaveTasksDATA();
+}
+
 void Tasks::OnAppQuit() {
   // Before its start the rows hold their designer values: saving them now would write over the
   // player's progress (a quit before the level's first frame, or in the frame after a reload).

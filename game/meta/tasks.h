@@ -1,7 +1,7 @@
 #pragma once
 // Tasks: the scene's task list. Other behaviours report task progress through its callbacks,
 // reached as UI::instance->tasks; the list counts every event on the rows of its type and keeps
-// the rows in SaveTasks.txt, rewritten after every event and at quit.
+// the rows in SaveTasks.txt, rewritten after every event and claim, on pause and at quit.
 
 #include "game/meta/task.h"
 #include "game/meta/task_type.h"
@@ -26,6 +26,8 @@ class Tasks : public platform::Behaviour {
   platform::Callback<TaskType, int> OnLevelComplete;
 
   void OnStart() override;
+  // Going to the background writes the rows, as a quit does.
+  void OnAppPause(bool paused) override;
   void OnAppQuit() override;
 
   // Counts `value` on every row of `taskType`, then saves the rows, whether or not one matched.

@@ -123,6 +123,17 @@ TEST(BotBalance, APlayerWhoMergesClaimsItsTasksAndSpendsItsCrystalsInTurn) {
   EXPECT_TRUE(skillChosen);
 }
 
+// Sent to the background for a moment after every purchase and claim, the game saves and goes on
+// where it was: the same levels, the same wallets, the same board.
+TEST(BotBalance, APlayerWhoSwitchesAwayAfterEachPaymentPlaysTheSameGame) {
+  const std::string flags = std::string("--bot merger --levels 2") + kFastStep;
+  const std::vector<platform::Json> ends = BotReport(flags);
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_GT(ends[0]["claims"].get<int>(), 0);
+  EXPECT_GT(ends[0]["coinsSpent"].get<int>(), 0);
+  EXPECT_EQ(BotReport(flags + " --bot-pause 0.001"), ends);
+}
+
 TEST(BotBalance, APlayerWhoBuysNothingLosesTheFirstLevel) {
   TempDir dir;
   // 40 seconds: the first enemy reaches the line well before the wave is out.

@@ -56,6 +56,7 @@ TEST(Runner, FlagsThatWouldDoNothingAreRefusedWithOneLine) {
   } cases[] = {
       {"--headless --frames 10 --levels 3" + data, "--levels"},
       {"--headless --frames 10 --report " + (dir / "r.jsonl").string() + data, "--report"},
+      {"--headless --frames 10 --bot-pause 0.01" + data, "--bot-pause"},
       {"--levels 2" + data, "--levels"},
       {"--headless" + data, "--headless"},
       {"--headless --seed 3 --dump " + (dir / "d.json").string() + data, "--headless"},

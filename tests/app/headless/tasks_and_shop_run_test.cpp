@@ -54,8 +54,12 @@ quit
   const std::string level = Row(3, 0, 1, 10, false);
   const std::string killDone = "{\"tasks\":[" + upgrade + "," + Row(0, 0, 1, 10, true) + "," +
                                Row(2, 0, 1, 10, false) + "," + level + "]}";
+  const std::string claimed = "{\"tasks\":[" + upgrade + "," + Row(0, 0, 3, 12, false) + "," +
+                              Row(2, 0, 1, 10, false) + "," + level + "]}";
   const std::string buyDone = "{\"tasks\":[" + upgrade + "," + Row(0, 0, 3, 12, false) + "," +
                               Row(2, 0, 1, 10, true) + "," + level + "]}";
+  const std::string bothClaimed = "{\"tasks\":[" + upgrade + "," + Row(0, 0, 3, 12, false) + "," +
+                                  Row(2, 0, 3, 12, false) + "," + level + "]}";
   const struct {
     const char* dump;
     int crystals;
@@ -68,11 +72,11 @@ quit
   } steps[] = {
       {"start", 0, 0, 0, "20", "100%", "", false},
       {"kill", 0, 0, 0, "20", "100%", killDone, true},
-      // A claim pays at once and leaves the file to the next event.
-      {"claim", 10, 0, 0, "20", "100%", killDone, false},
-      {"refused", 10, 0, 0, "20", "100%", killDone, false},
+      // A claim pays at once and is in the file at once.
+      {"claim", 10, 0, 0, "20", "100%", claimed, false},
+      {"refused", 10, 0, 0, "20", "100%", claimed, false},
       {"tower", 10, 0, 0, "20", "100%", buyDone, true},
-      {"bought", 0, 25, 5, "25", "105%", buyDone, false},
+      {"bought", 0, 25, 5, "25", "105%", bothClaimed, false},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.dump);
@@ -98,10 +102,9 @@ quit
     }
     EXPECT_EQ(Object(dump, "HUD/TasksButton/Badge")["active"], step.badge);
   }
-  // The quit saves the claim of the buy task.
+  // The buy task's claim is in the file, and the quit keeps it.
   const auto saved = platform::ReadFile(dir / "data" / "SaveTasks.txt");
-  EXPECT_EQ(saved, "{\"tasks\":[" + upgrade + "," + Row(0, 0, 3, 12, false) + "," +
-                       Row(2, 0, 3, 12, false) + "," + level + "]}");
+  EXPECT_EQ(saved, bothClaimed);
 }
 
 }  // namespace

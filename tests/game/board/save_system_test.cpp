@@ -254,15 +254,39 @@ TEST(SaveFile, AFileThatCannotBeReadIsKeptAsideNotWrittenOver) {
   }
 }
 
-TEST(SaveFile, AQuitBeforeTheFirstFrameKeepsTheBoard) {
+TEST(SaveFile, APauseSavesTheBoardAndAResumeSavesNothing) {
   GameWorld world;
-  const std::string board = Fixture("six_platforms.txt");
-  ASSERT_TRUE(platform::WriteFileAtomic(SavePath(world), board));
-  {
-    BoardFixture fixture(world, 6);
-    world.engine.AppQuit();
+  BoardFixture board(world, 6);
+  world.Step();
+  board.PlaceTower(0, 2);
+  board.PlaceTower(3, 1);  // placed without a save
+  ASSERT_FALSE(platform::FileExists(SavePath(world)));
+  world.engine.AppPause(true);
+  EXPECT_EQ(platform::ReadFile(SavePath(world)), Fixture("six_platforms.txt"));
+  board.PlaceTower(5, 1);
+  world.engine.AppPause(false);
+  EXPECT_EQ(platform::ReadFile(SavePath(world)), Fixture("six_platforms.txt"));
+}
+
+TEST(SaveFile, AQuitOrPauseBeforeTheFirstFrameKeepsTheBoard) {
+  const struct {
+    const char* name;
+    void (*hook)(platform::Engine&);
+  } hooks[] = {
+      {"quit", [](platform::Engine& engine) { engine.AppQuit(); }},
+      {"pause", [](platform::Engine& engine) { engine.AppPause(true); }},
+  };
+  for (const auto& hook : hooks) {
+    SCOPED_TRACE(hook.name);
+    GameWorld world;
+    const std::string board = Fixture("six_platforms.txt");
+    ASSERT_TRUE(platform::WriteFileAtomic(SavePath(world), board));
+    {
+      BoardFixture fixture(world, 6);
+      hook.hook(world.engine);
+    }
+    EXPECT_EQ(platform::ReadFile(SavePath(world)), board);
   }
-  EXPECT_EQ(platform::ReadFile(SavePath(world)), board);
 }
 
 }  // namespace

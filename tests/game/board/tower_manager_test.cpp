@@ -1,9 +1,11 @@
 #include "tests/game/board_fixture.h"
 
+#include "game/board/board_file.h"
 #include "game/flow/keys.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace kelvarra::test {
@@ -79,6 +81,22 @@ TEST_F(TowerPurchase, ThreePurchasesCost20And21And22) {
   EXPECT_EQ(buys.calls, 3);
   world.Step();
   EXPECT_EQ(board.manager->Towers.size(), 3u);  // the bought towers registered at their start
+}
+
+TEST_F(TowerPurchase, EachPurchaseSavesTheBoardWithItsTowerAtOnce) {
+  SetCoins(1000);
+  for (int purchase = 1; purchase <= 2; ++purchase) {
+    SCOPED_TRACE(purchase);
+    board.manager->SpawnTower();
+    // Read back in the purchase's frame: the new tower is on its platform in the file.
+    const std::optional<PlatformsData> saved = ReadBoardFile(world.dataDir / kSaveFileName);
+    ASSERT_TRUE(saved);
+    std::vector<int> levels;
+    for (const Place& place : saved->PlatformTower)
+      levels.push_back(std::max(place.Towerlevel, 0));
+    EXPECT_EQ(levels, board.Levels());
+    EXPECT_EQ(board.Occupied().size(), static_cast<size_t>(purchase));
+  }
 }
 
 TEST_F(TowerPurchase, AFullBoardChangesNothing) {

@@ -81,16 +81,27 @@ TEST(Tasks, TheFirstKillCompletesTheKillRowAndTheFileRecordsTheClaim) {
             "\"ValueToDoneTask\":1,\"RewardValue\":10,\"ClaimReward\":false}]}");
 }
 
+// The record of row `index` in the task file as it is on disk.
+std::optional<TaskDATA> SavedRow(GameWorld& world, size_t index) {
+  const std::optional<TasksDATA> saved = ReadTasksFile(TasksPath(world));
+  if (!saved || index >= saved->tasks.size()) return std::nullopt;
+  return saved->tasks[index];
+}
+
 TEST(Tasks, ClaimsRaiseTheKillRowTwiceAndQuitSavesWhatTheClaimChanged) {
   GameWorld world;
   TaskList list(world);
   list.Start(world).Kill();
-  const std::string afterKill = SavedText(world).value();
   Task& row = *list.rows.rows[1];
   row.ClaimTaskReward();
   EXPECT_EQ(world.Prefs().GetInt(keys::kCrystals, 0), 10);
   EXPECT_EQ(list.rows.View(1), (RowView{KillEnemy, "Kill Enemy", "0/3", "12", false, 0.0f, 3.0f}));
-  EXPECT_EQ(SavedText(world), afterKill) << "a claim alone does not write the file";
+  // The claim is in the file before the frame ends, and so before the crystals reach the store.
+  const std::optional<TaskDATA> claimed = SavedRow(world, 1);
+  ASSERT_TRUE(claimed);
+  EXPECT_FALSE(claimed->ClaimReward);
+  EXPECT_EQ(claimed->ValueToDoneTask, 3);
+  EXPECT_EQ(claimed->RewardValue, 12);
   for (int i = 0; i < 3; ++i)
     list.Kill();
   row.ClaimTaskReward();
@@ -252,12 +263,52 @@ TEST(Tasks, AFileThatCannotBeReadIsKeptAsideNotWrittenOver) {
   }
 }
 
-TEST(Tasks, AQuitBeforeTheStartLeavesTheFileAlone) {
+TEST(Tasks, AClaimedRowIsNotOfferedAgainAfterAReload) {
   GameWorld world;
-  ASSERT_TRUE(platform::WriteFileAtomic(TasksPath(world), Fixture("three_tasks.txt")));
+  {
+    TaskList list(world);
+    list.Start(world).Kill();
+    list.rows.rows[1]->ClaimTaskReward();
+    world.Step();
+  }
+  // The level is lost and tried again: a new scene on the same data directory, without a quit.
+  ASSERT_FALSE(world.engine.LoadScene("retry"));
+  TaskList retry(world);
+  retry.Start(world);
+  EXPECT_EQ(retry.rows.View(1), (RowView{KillEnemy, "Kill Enemy", "0/3", "12", false, 0.0f, 3.0f}));
+}
+
+TEST(Tasks, APauseWritesTheRowsAndAResumeWritesNothing) {
+  GameWorld world;
   TaskList list(world);
-  world.engine.AppQuit();
-  EXPECT_EQ(SavedText(world), Fixture("three_tasks.txt"));
+  list.Start(world);
+  list.rows.rows[2]->SetProgres(1);  // no event: the file is not written
+  ASSERT_FALSE(platform::FileExists(TasksPath(world)));
+  world.engine.AppPause(true);
+  const std::optional<TaskDATA> paused = SavedRow(world, 2);
+  ASSERT_TRUE(paused);
+  EXPECT_EQ(paused->Progres, 1);
+  list.rows.rows[2]->SetProgres(0);
+  world.engine.AppPause(false);
+  EXPECT_EQ(SavedRow(world, 2)->Progres, 1);
+}
+
+TEST(Tasks, AQuitOrPauseBeforeTheStartLeavesTheFileAlone) {
+  const struct {
+    const char* name;
+    void (*hook)(platform::Engine&);
+  } hooks[] = {
+      {"quit", [](platform::Engine& engine) { engine.AppQuit(); }},
+      {"pause", [](platform::Engine& engine) { engine.AppPause(true); }},
+  };
+  for (const auto& hook : hooks) {
+    SCOPED_TRACE(hook.name);
+    GameWorld world;
+    ASSERT_TRUE(platform::WriteFileAtomic(TasksPath(world), Fixture("three_tasks.txt")));
+    TaskList list(world);
+    hook.hook(world.engine);
+    EXPECT_EQ(SavedText(world), Fixture("three_tasks.txt"));
+  }
 }
 
 }  // namespace
