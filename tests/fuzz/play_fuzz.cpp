@@ -82,12 +82,7 @@ class Play {
       }
       case 2: {  // a button a player could press now
         const std::vector<std::string> paths = ShownButtons();
-        if (paths.empty()) break;
-        const std::string& path = paths[in.Byte() % paths.size()];
-        if (platform::SceneObject* button = engine_.ActiveScene().FindObject(path)) {
-          platform::PressButton(*button);
-        }
-        Frames(1);
+        if (!paths.empty()) Press(paths[in.Byte() % paths.size()]);
         break;
       }
       case 3:  // to the background for up to 7 frames, and back
@@ -98,21 +93,18 @@ class Play {
       case 4:  // the next game speed
         Press("HUD/Speed");
         break;
-      case 5:  // the level won or lost at once, or the end panel's button
-        if (game::UI* ui = game::UI::instance.Get()) {
-          switch (in.Byte() % 3) {
-            case 0:
-              ui->Victory();
-              break;
-            case 1:
-              ui->Fail();
-              break;
-            default:
-              Press(ui->isVictory ? "HUD/Victory/Card/Action" : "HUD/Fail/Card/Action");
-          }
+      case 5: {  // the level won or lost at once, or the end panel's button
+        game::UI* ui = game::UI::instance.Get();
+        const int end = in.Byte() % 3;
+        if (ui && end == 0) ui->Victory();
+        if (ui && end == 1) ui->Fail();
+        if (ui && end == 2) {
+          Press(ui->isVictory ? "HUD/Victory/Card/Action" : "HUD/Fail/Card/Action");
+        } else {
+          Frames(1);
         }
-        Frames(1);
         break;
+      }
       case 6:  // 1 to 1,021 frames
         Frames(1 + 4 * in.Byte());
         break;
