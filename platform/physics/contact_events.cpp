@@ -54,7 +54,7 @@ void ContactEvents::Deliver() {
   }
 }
 
-void ContactEvents::DeliverBeginning(const Event& event) {
+void ContactEvents::DeliverBeginning(Event event) {
   for (int side = 0; side < 2; ++side) {
     Collider* self = (side == 0 ? event.first : event.second).Get();
     Collider* other = (side == 0 ? event.second : event.first).Get();
@@ -69,7 +69,7 @@ void ContactEvents::DeliverBeginning(const Event& event) {
   }
 }
 
-void ContactEvents::DeliverLeave(const Event& event) {
+void ContactEvents::DeliverLeave(Event event) {
   auto leave = [](Behaviour& to, Collider& from) { to.OnTriggerLeave(from); };
   if (event.firstEntered && event.first && event.second) Tell(*event.first, *event.second, leave);
   if (event.secondEntered && event.first && event.second) Tell(*event.second, *event.first, leave);

@@ -51,8 +51,10 @@ class ContactEvents {
   static Event Snapshot(Event::Type type, const ContactPairs::Pair& pair) {
     return Event{type, pair.kind, pair.first, pair.second, pair.firstEntered, pair.secondEntered};
   }
-  void DeliverBeginning(const Event& event);
-  void DeliverLeave(const Event& event);
+  // Both take the event by value: a handler that adds colliders makes the world reserve room in
+  // events_, which moves what a reference into it would read after the first side's handlers.
+  void DeliverBeginning(Event event);
+  void DeliverLeave(Event event);
 
   ContactPairs& pairs_;
   std::vector<ContactPairs::Pair> started_;

@@ -96,4 +96,8 @@ size_t PhysicsWorld::TouchingPairCount() const {
   return impl_->pairs.Count();
 }
 
+size_t PhysicsWorld::ReservedColliders() const {
+  return impl_->reservedFor;
+}
+
 }  // namespace platform

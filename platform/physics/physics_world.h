@@ -111,6 +111,9 @@ class PhysicsWorld final : public SceneSystem {
   // Colliders in the world now, and pairs touching as of the last step; for tests and dumps.
   size_t ColliderCount() const;
   size_t TouchingPairCount() const;
+  // Colliders the step's lists have room for; a collider joining beyond it makes more room, at
+  // twice the count. For tests that need a step to outgrow it.
+  size_t ReservedColliders() const;
 
  private:
   friend class Collider;

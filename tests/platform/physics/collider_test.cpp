@@ -318,6 +318,18 @@ TEST_F(Contacts, HandlersMayChangeTheWorldDuringDelivery) {
     // Runs when the enemy hears a shot enter.
     std::function<void(TestWorld&, Collider& enemy, Collider& shot)> onEnemyHit;
     Journal expected;
+    // Runs when the enemy hears a shot leave.
+    std::function<void(TestWorld&, Collider& enemy, Collider& shot)> onEnemyLeft = nullptr;
+  };
+  // As every tower's head falls off at a lost level: the world makes room for the new colliders'
+  // pairs and events while the step's events are being delivered.
+  const auto spawnDebris = [](TestWorld& w, Collider&, Collider& shot) {
+    if (shot.Object().Name() != "ShotA") return;
+    for (int i = 0; i < 64; ++i) {
+      SceneObject& debris = w.Create("Debris");
+      debris.SetPosition({100.0f + 3.0f * float(i), 0, 0});
+      debris.Add<SphereCollider>();
+    }
   };
   const Case cases[] = {
       {"enemy destroys each shot",
@@ -342,6 +354,22 @@ TEST_F(Contacts, HandlersMayChangeTheWorldDuringDelivery) {
        // The blast joins the next step.
        {"Enemy:enter:ShotA", "ShotA:enter:Enemy", "Enemy:enter:ShotB", "ShotB:enter:Enemy",
         "Enemy:enter:Blast", "ShotA:enter:Blast", "ShotB:enter:Blast"}},
+      {"enemy spawns many colliders far away",
+       spawnDebris,
+       {"Enemy:enter:ShotA", "ShotA:enter:Enemy", "Enemy:enter:ShotB", "ShotB:enter:Enemy"}},
+      {"enemy spawns many colliders as a shot flies off",
+       [](TestWorld&, Collider&, Collider& shot) {
+         if (shot.Object().Name() == "ShotA") shot.Object().SetPosition({50, 0, 0});
+       },
+       {"Enemy:enter:ShotA", "ShotA:enter:Enemy", "Enemy:enter:ShotB", "ShotB:enter:Enemy",
+        "Enemy:leave:ShotA", "ShotA:leave:Enemy"},
+       spawnDebris},
+      {"enemy disables a shot's collider and spawns many colliders as it leaves",
+       [](TestWorld&, Collider&, Collider& shot) {
+         if (shot.Object().Name() == "ShotA") shot.SetEnabled(false);
+       },
+       {"Enemy:enter:ShotA", "Enemy:leave:ShotA", "Enemy:enter:ShotB", "ShotB:enter:Enemy"},
+       spawnDebris},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -352,6 +380,9 @@ TEST_F(Contacts, HandlersMayChangeTheWorldDuringDelivery) {
     Make<SphereCollider>("ShotA", {0.8f, 0, 0}, true);
     Make<SphereCollider>("ShotB", {-0.8f, 0, 0}, true);
     ProbeOf(enemy).onEnter = [&](Collider& shot) { c.onEnemyHit(world, enemy, shot); };
+    if (c.onEnemyLeft) {
+      ProbeOf(enemy).onLeave = [&](Collider& shot) { c.onEnemyLeft(world, enemy, shot); };
+    }
     world.Step(3);
     EXPECT_EQ(*journal, c.expected);
   }
