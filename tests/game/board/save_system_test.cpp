@@ -4,6 +4,7 @@
 #include "platform/storage/file_io.h"
 #include "platform/storage/kept_file_writer.h"
 #include "tests/support/failing_reads.h"
+#include "tests/support/leaving_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -269,21 +270,14 @@ TEST(SaveFile, APauseSavesTheBoardAndAResumeSavesNothing) {
 }
 
 TEST(SaveFile, AQuitOrPauseBeforeTheFirstFrameKeepsTheBoard) {
-  const struct {
-    const char* name;
-    void (*hook)(platform::Engine&);
-  } hooks[] = {
-      {"quit", [](platform::Engine& engine) { engine.AppQuit(); }},
-      {"pause", [](platform::Engine& engine) { engine.AppPause(true); }},
-  };
-  for (const auto& hook : hooks) {
+  for (const LeavingHook& hook : kLeavingHooks) {
     SCOPED_TRACE(hook.name);
     GameWorld world;
     const std::string board = Fixture("six_platforms.txt");
     ASSERT_TRUE(platform::WriteFileAtomic(SavePath(world), board));
     {
       BoardFixture fixture(world, 6);
-      hook.hook(world.engine);
+      hook.send(world.engine);
     }
     EXPECT_EQ(platform::ReadFile(SavePath(world)), board);
   }

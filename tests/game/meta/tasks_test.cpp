@@ -5,6 +5,7 @@
 #include "platform/storage/file_io.h"
 #include "tests/game/meta/meta_fixture.h"
 #include "tests/support/failing_reads.h"
+#include "tests/support/leaving_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -294,19 +295,12 @@ TEST(Tasks, APauseWritesTheRowsAndAResumeWritesNothing) {
 }
 
 TEST(Tasks, AQuitOrPauseBeforeTheStartLeavesTheFileAlone) {
-  const struct {
-    const char* name;
-    void (*hook)(platform::Engine&);
-  } hooks[] = {
-      {"quit", [](platform::Engine& engine) { engine.AppQuit(); }},
-      {"pause", [](platform::Engine& engine) { engine.AppPause(true); }},
-  };
-  for (const auto& hook : hooks) {
+  for (const LeavingHook& hook : kLeavingHooks) {
     SCOPED_TRACE(hook.name);
     GameWorld world;
     ASSERT_TRUE(platform::WriteFileAtomic(TasksPath(world), Fixture("three_tasks.txt")));
     TaskList list(world);
-    hook.hook(world.engine);
+    hook.send(world.engine);
     EXPECT_EQ(SavedText(world), Fixture("three_tasks.txt"));
   }
 }
