@@ -33,7 +33,8 @@ struct GameOptions {
 
 class GameApp {
  public:
-  // The ready game, or one message naming what failed (data directory, content, scene).
+  // The ready game, or one message naming what failed (data directory, progress store, content,
+  // scene).
   static std::variant<std::unique_ptr<GameApp>, std::string> Create(const GameOptions& options);
 
   platform::Engine& Engine() { return *engine_; }
