@@ -4,6 +4,7 @@
 #include "platform/storage/file_io.h"
 #include "tests/support/prefs_world.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/without_write_access.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -566,6 +567,47 @@ TEST_F(PrefsStoreTest, AStoreBesideAFileItCannotUseRefusesToStart) {
     platform::PrefsStore store(caseDir.Path());
     EXPECT_FALSE(store.StartError().has_value()) << *store.StartError();
     EXPECT_EQ(store.GetInt("Level", 0), 7);
+  }
+}
+
+// A store file this process may not write, or not even read, is no damaged file: it is left as
+// it is and the game does not start. (Unreadable, it was once set aside and play began afresh.)
+TEST_F(PrefsStoreTest, AStoreFileWithoutPermissionRefusesToStart) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    fs::perms perms;
+  } cases[] = {
+      {"may not write it", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+      {"may not read it", fs::perms::none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    const fs::path data = caseDir / "data";
+    fs::create_directory(data);
+    const fs::path file = data / platform::PrefsStore::kFileName;
+    { platform::PrefsStore(data).SetInt("Level", 7); }
+    fs::permissions(file, c.perms);
+    // Another user may write the directory, just not the file.
+    fs::permissions(caseDir.Path(), fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(data, fs::perms::all);
+    const auto failure = RunWithoutRoot([&]() -> std::string {
+      platform::log::Capture capture;
+      platform::PrefsStore store(data);
+      std::string problems;
+      if (!store.StartError()) problems += "no start error; ";
+      if (store.StartError() && store.StartError()->find(file.string()) == std::string::npos)
+        problems += "the start error does not name the file: " + *store.StartError() + "; ";
+      for (const std::string& line : capture.Lines())
+        problems += "logged: " + line + "; ";
+      return problems;
+    });
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    if (!failure) GTEST_SKIP() << "running as root and cannot take the ids of nobody";
+    EXPECT_EQ(*failure, "");
+    EXPECT_TRUE(SetAsideFiles(data).empty());
+    EXPECT_EQ(platform::PrefsStore(data).GetInt("Level", 0), 7);
   }
 }
 
