@@ -28,8 +28,17 @@ constexpr int kDurableWaitMilliseconds = 1000;
 
 using OpenStatus = PrefsDatabase::OpenStatus;
 
+// `text` with its line breaks and other control characters as spaces: messages quote the file's
+// own text (keys, names, constraint expressions, trigger messages) and stay one line each.
+std::string OneLine(std::string_view text) {
+  std::string line(text);
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c >= 0 && c < ' '; }, ' ');
+  return line;
+}
+
 std::string ErrorText(sqlite3* db, const char* step) {
-  return std::string(step) + ": " + sqlite3_errmsg(db);
+  return std::string(step) + ": " + OneLine(sqlite3_errmsg(db));
 }
 
 // A text column; empty for NULL.
@@ -118,7 +127,7 @@ std::optional<std::string> TableRefusesWrites(sqlite3* db) {
   if (auto trigger = FirstValue(db,
                                 "SELECT name FROM sqlite_master"
                                 " WHERE type = 'trigger' AND lower(tbl_name) = 'prefs'")) {
-    return "the prefs table has a trigger (\"" + *trigger + "\")";
+    return "the prefs table has a trigger (\"" + OneLine(*trigger) + "\")";
   }
   const bool uniqueKey = FirstValue(db,
                                     "SELECT 1 FROM pragma_index_list('prefs') AS i"
@@ -201,7 +210,7 @@ int ReadRows(sqlite3_stmt* select, PrefsDatabase::OpenResult& result) {
     if (auto entry = ReadRow(select)) {
       result.entries.push_back(std::move(*entry));
     } else if (skipped++ == 0) {
-      firstSkipped = TextColumn(select, 0);
+      firstSkipped = OneLine(TextColumn(select, 0));
     }
   }
   if (skipped > 0) {
@@ -241,11 +250,7 @@ int ReadOnlyAttempt(const std::string& uri, PrefsDatabase::OpenResult& result) {
     if (code == SQLITE_ROW) {
       const std::string_view verdict = TextColumn(statement, 0);
       code = verdict == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
-      if (code != SQLITE_OK) {
-        std::string problems(verdict);
-        std::replace(problems.begin(), problems.end(), '\n', ' ');
-        result.message = "integrity check: " + problems;
-      }
+      if (code != SQLITE_OK) result.message = "integrity check: " + OneLine(verdict);
     }
     sqlite3_finalize(statement);
     statement = nullptr;
@@ -312,9 +317,7 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
   const std::string_view verdict = TextColumn(check.get(), 0);
   if (verdict != "ok") {
     result.status = OpenStatus::Damaged;
-    std::string problems(verdict);
-    std::replace(problems.begin(), problems.end(), '\n', ' ');
-    result.message = "integrity check: " + problems;
+    result.message = "integrity check: " + OneLine(verdict);
     return result;
   }
   check.reset();
@@ -442,7 +445,7 @@ std::optional<PrefsDatabase::WriteError> PrefsDatabase::Run(sqlite3_stmt* statem
   while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
   }
   std::optional<WriteError> error;
-  if (code != SQLITE_DONE) error = WriteError{KindOf(db_), sqlite3_errmsg(db_)};
+  if (code != SQLITE_DONE) error = WriteError{KindOf(db_), OneLine(sqlite3_errmsg(db_))};
   sqlite3_reset(statement);
   return error;
 }

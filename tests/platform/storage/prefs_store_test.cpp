@@ -627,7 +627,7 @@ TEST_F(PrefsStoreTest, ATableThatWouldNotKeepWritesIsPlayedFromMemory) {
        "CREATE TRIGGER guard BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END"},
       {"a check on the values",
        "CREATE TABLE t(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
-       " value NOT NULL CHECK (value < 100)) WITHOUT ROWID;"
+       " value NOT NULL CHECK (value\n< 100)) WITHOUT ROWID;"
        " INSERT INTO t SELECT * FROM prefs; DROP TABLE prefs; ALTER TABLE t RENAME TO prefs"},
       {"a column that must be filled",
        "CREATE TABLE t(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL,"
@@ -670,8 +670,10 @@ TEST_F(PrefsStoreTest, ATableThatWouldNotKeepWritesIsPlayedFromMemory) {
       EXPECT_EQ(store.GetInt("Level", 0), 8);
       EXPECT_EQ(store.GetInt("Coins", 0), 502);
       ASSERT_EQ(capture.Lines().size(), 1u) << testing::PrintToString(capture.Lines());
-      EXPECT_TRUE(capture.Contains(file.string())) << capture.Lines()[0];
-      EXPECT_TRUE(capture.Contains("kept in memory")) << capture.Lines()[0];
+      const std::string line = capture.Lines()[0];
+      EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+      EXPECT_NE(line.find("kept in memory"), std::string::npos) << line;
+      EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
     }
     EXPECT_EQ(Peek(file).Rows(), before) << "the file was written";
     EXPECT_TRUE(SetAsideFiles(caseDir.Path()).empty());
