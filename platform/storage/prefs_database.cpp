@@ -129,16 +129,16 @@ std::optional<std::string> TableRefusesWrites(sqlite3* db) {
                                 " WHERE type = 'trigger' AND lower(tbl_name) = 'prefs'")) {
     return "the prefs table has a trigger (\"" + OneLine(*trigger) + "\")";
   }
-  const bool uniqueKey = FirstValue(db,
-                                    "SELECT 1 FROM pragma_index_list('prefs') AS i"
-                                    " WHERE i.\"unique\" AND NOT i.partial"
-                                    " AND (SELECT count(*) FROM pragma_index_xinfo(i.name)"
-                                    "      WHERE key) = 1"
-                                    " AND (SELECT count(*) FROM pragma_index_xinfo(i.name)"
-                                    "      WHERE key AND lower(name) = 'key'"
-                                    "      AND coll = 'BINARY') = 1")
-                             .has_value();
-  if (!uniqueKey) return "the prefs table has no unique index on its key column";
+  // A count, so that a query this SQLite cannot run finds nothing wrong rather than no index.
+  const auto uniqueKeys = FirstValue(db,
+                                     "SELECT count(*) FROM pragma_index_list('prefs') AS i"
+                                     " WHERE i.\"unique\" AND NOT i.partial"
+                                     " AND (SELECT count(*) FROM pragma_index_xinfo(i.name)"
+                                     "      WHERE key) = 1"
+                                     " AND (SELECT count(*) FROM pragma_index_xinfo(i.name)"
+                                     "      WHERE key AND lower(name) = 'key'"
+                                     "      AND coll = 'BINARY') = 1");
+  if (uniqueKeys == "0") return "the prefs table has no unique index on its key column";
   return std::nullopt;
 }
 
@@ -298,12 +298,12 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
     return std::move(result);
   };
   if (code != SQLITE_OK) return fail(code, "open");
+  KeepFilesOnClose(db, true);
   // SQLite opens a file it may not write to for reading only, and says so at the first write.
   if (sqlite3_db_readonly(db, "main") == 1) {
     result.message = "no permission to write it";
     return result;
   }
-  KeepFilesOnClose(db, true);
   // Opening is no frame: it may wait for another process to let go of the file.
   sqlite3_busy_timeout(db, kDurableWaitMilliseconds);
 
