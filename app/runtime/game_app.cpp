@@ -6,6 +6,7 @@
 #include "platform/platform_types.h"
 #include "platform/render/render_settings.h"
 #include "platform/storage/data_dir.h"
+#include "platform/storage/prefs_store.h"
 
 namespace app {
 
@@ -43,6 +44,7 @@ std::variant<std::unique_ptr<GameApp>, std::string> GameApp::Create(const GameOp
   app->engine_ = std::make_unique<platform::Engine>(options.seed);
   platform::Engine& engine = *app->engine_;
   AddEngineServices(engine, app->dataDir_);
+  if (const auto& error = engine.Service<platform::PrefsStore>().StartError()) return *error;
   engine.SetSceneLoader(app->content_->SceneLoader());
 
   if (options.beforeFirstScene) options.beforeFirstScene(*app);

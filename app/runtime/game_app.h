@@ -37,8 +37,9 @@ struct GameOptions {
 
 class GameApp {
  public:
-  // The ready game, or one message naming what failed (data directory, content, scene). A data
-  // directory another game is running on is refused, the message naming that game's process.
+  // The ready game, or one message naming what failed (data directory, progress store, content,
+  // scene). A data directory another game is running on is refused, the message naming that
+  // game's process.
   static std::variant<std::unique_ptr<GameApp>, std::string> Create(const GameOptions& options);
 
   platform::Engine& Engine() { return *engine_; }

@@ -15,30 +15,30 @@ namespace {
 
 constexpr const char* kTypeInt = "int";
 constexpr const char* kTypeFloat = "float";
-// Log length that asks for a background checkpoint; SQLite's own default.
-constexpr int kCheckpointPages = 1000;
+// Log length that asks for a background checkpoint, after which the log starts over: 64 KiB of
+// 4 KiB pages. Far below SQLite's default of 1000, since on a nearly full disk the log's file
+// takes what room is left.
+constexpr int kCheckpointPages = 16;
 // Log length at which the frame checkpoints itself (see OnCommit).
 constexpr int kMaxLogPages = 2 * kCheckpointPages;
+// What the log file is cut back to when it starts over after a commit that made it longer.
+constexpr int kLogSizeLimitBytes = kMaxLogPages * 4096;
 // How long opening, or a sync at pause or quit, waits for a lock held elsewhere.
 constexpr int kDurableWaitMilliseconds = 1000;
 
 using OpenStatus = PrefsDatabase::OpenStatus;
 
-std::string ErrorText(sqlite3* db, const char* step) {
-  return std::string(step) + ": " + sqlite3_errmsg(db);
+// `text` with its line breaks and other control characters as spaces: messages quote the file's
+// own text (keys, names, constraint expressions, trigger messages) and stay one line each.
+std::string OneLine(std::string_view text) {
+  std::string line(text);
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c >= 0 && c < ' '; }, ' ');
+  return line;
 }
 
-// Whether a failure code says the file itself is unusable rather than its surroundings.
-bool IsDamage(int code, bool fileExisted) {
-  switch (code & 0xff) {
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-      return true;
-    case SQLITE_CANTOPEN:
-      return fileExisted;
-    default:
-      return false;
-  }
+std::string ErrorText(sqlite3* db, const char* step) {
+  return std::string(step) + ": " + OneLine(sqlite3_errmsg(db));
 }
 
 // A text column; empty for NULL.
@@ -46,6 +46,117 @@ std::string_view TextColumn(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   if (!text) return {};
   return std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// What a failure code says of the file: damaged, held by another process for now, or unusable
+// in its surroundings.
+OpenStatus StatusOf(int code) {
+  switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return OpenStatus::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+      return OpenStatus::Locked;
+    default:
+      return OpenStatus::Unusable;
+  }
+}
+
+// Why `path`, its -wal or its -shm file cannot be the store's, or nothing. SQLite follows a link
+// in place of the database (its log then sits beside the target) but opens no log or index
+// through a link, and fails on a directory or device with an error that says nothing of which
+// file it met.
+std::optional<std::string> SpecialFileProblem(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  auto kind = [](fs::file_type type) -> std::string {
+    switch (type) {
+      case fs::file_type::directory:
+        return "a directory";
+      case fs::file_type::symlink:
+        return "a symbolic link";
+      case fs::file_type::fifo:
+        return "a named pipe";
+      case fs::file_type::socket:
+        return "a socket";
+      case fs::file_type::block:
+      case fs::file_type::character:
+        return "a device";
+      default:
+        return "not a regular file";
+    }
+  };
+  std::error_code ignored;
+  const fs::file_status target = fs::status(path, ignored);
+  fs::path base = path;
+  if (fs::exists(target)) {
+    if (!fs::is_regular_file(target))
+      return path.string() + " is " + kind(target.type()) + ", not a file";
+    std::error_code error;
+    fs::path real = fs::canonical(path, error);
+    if (!error) base = std::move(real);
+  } else if (fs::is_symlink(fs::symlink_status(path, ignored))) {
+    return path.string() + " is a symbolic link to nothing";
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const fs::path beside = base.string() + suffix;
+    const fs::file_status status = fs::symlink_status(beside, ignored);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+      return beside.string() + " is " + kind(status.type()) + ", not a file";
+  }
+  return std::nullopt;
+}
+
+// The first column of the first row `sql` gives, or nothing.
+std::optional<std::string> FirstValue(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  std::optional<std::string> value;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    value = std::string(TextColumn(statement, 0));
+  }
+  sqlite3_finalize(statement);
+  return value;
+}
+
+// Why the prefs table would not keep writes as they are made, or nothing: a key stays one row
+// only under a unique index on the key column alone that compares bytes, and a trigger may
+// refuse, drop or change a write. Constraints on the values show at the first write.
+std::optional<std::string> TableRefusesWrites(sqlite3* db) {
+  if (auto trigger = FirstValue(db,
+                                "SELECT name FROM sqlite_master"
+                                " WHERE type = 'trigger' AND lower(tbl_name) = 'prefs'")) {
+    return "the prefs table has a trigger (\"" + OneLine(*trigger) + "\")";
+  }
+  // A count, so that a query this SQLite cannot run finds nothing wrong rather than no index.
+  const auto uniqueKeys = FirstValue(db,
+                                     "SELECT count(*) FROM pragma_index_list('prefs') AS i"
+                                     " WHERE i.\"unique\" AND NOT i.partial"
+                                     " AND (SELECT count(*) FROM pragma_index_xinfo(i.name)"
+                                     "      WHERE key) = 1"
+                                     " AND (SELECT count(*) FROM pragma_index_xinfo(i.name)"
+                                     "      WHERE key AND lower(name) = 'key'"
+                                     "      AND coll = 'BINARY') = 1");
+  if (uniqueKeys == "0") return "the prefs table has no unique index on its key column";
+  return std::nullopt;
+}
+
+// What a failed write's error says about retrying it.
+PrefsDatabase::WriteError::Kind KindOf(sqlite3* db) {
+  using Kind = PrefsDatabase::WriteError::Kind;
+  const int code = sqlite3_extended_errcode(db);
+  // A file size limit fails a write with an I/O error, as may a disk that fills during one.
+  if (code == SQLITE_IOERR_WRITE) return Kind::NoSpace;
+  switch (code & 0xff) {
+    case SQLITE_FULL:
+      return Kind::NoSpace;
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+      return Kind::Refused;
+    default:
+      return Kind::Other;
+  }
 }
 
 // Whether a non-empty file lacks the header SQLite writes. Checked before SQLite opens the file,
@@ -99,7 +210,7 @@ int ReadRows(sqlite3_stmt* select, PrefsDatabase::OpenResult& result) {
     if (auto entry = ReadRow(select)) {
       result.entries.push_back(std::move(*entry));
     } else if (skipped++ == 0) {
-      firstSkipped = TextColumn(select, 0);
+      firstSkipped = OneLine(TextColumn(select, 0));
     }
   }
   if (skipped > 0) {
@@ -139,11 +250,7 @@ int ReadOnlyAttempt(const std::string& uri, PrefsDatabase::OpenResult& result) {
     if (code == SQLITE_ROW) {
       const std::string_view verdict = TextColumn(statement, 0);
       code = verdict == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
-      if (code != SQLITE_OK) {
-        std::string problems(verdict);
-        std::replace(problems.begin(), problems.end(), '\n', ' ');
-        result.message = "integrity check: " + problems;
-      }
+      if (code != SQLITE_OK) result.message = "integrity check: " + OneLine(verdict);
     }
     sqlite3_finalize(statement);
     statement = nullptr;
@@ -169,9 +276,11 @@ void PrefsDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) const 
 
 PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path) {
   OpenResult result;
-  std::error_code ignored;
-  const bool fileExisted = std::filesystem::exists(path, ignored);
-  if (std::filesystem::is_regular_file(path, ignored) && HasForeignHeader(path)) {
+  if (auto problem = SpecialFileProblem(path)) {
+    result.message = *problem;
+    return result;
+  }
+  if (HasForeignHeader(path)) {
     result.status = OpenStatus::Damaged;
     result.message = "not a database";
     return result;
@@ -184,13 +293,17 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
   std::unique_ptr<PrefsDatabase> database(new PrefsDatabase(db));
   // `damaged` marks a failure that says the file is not ours whatever its code.
   auto fail = [&](int failure, const char* step, bool damaged = false) {
-    result.status =
-        damaged || IsDamage(failure, fileExisted) ? OpenStatus::Damaged : OpenStatus::Refused;
+    result.status = damaged ? OpenStatus::Damaged : StatusOf(failure);
     result.message = db ? ErrorText(db, step) : std::string(step) + ": out of memory";
     return std::move(result);
   };
   if (code != SQLITE_OK) return fail(code, "open");
   KeepFilesOnClose(db, true);
+  // SQLite opens a file it may not write to for reading only, and says so at the first write.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    result.message = "no permission to write it";
+    return result;
+  }
   // Opening is no frame: it may wait for another process to let go of the file.
   sqlite3_busy_timeout(db, kDurableWaitMilliseconds);
 
@@ -204,22 +317,23 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
   const std::string_view verdict = TextColumn(check.get(), 0);
   if (verdict != "ok") {
     result.status = OpenStatus::Damaged;
-    std::string problems(verdict);
-    std::replace(problems.begin(), problems.end(), '\n', ' ');
-    result.message = "integrity check: " + problems;
+    result.message = "integrity check: " + OneLine(verdict);
     return result;
   }
   check.reset();
 
-  code = sqlite3_exec(db,
-                      "PRAGMA journal_mode=WAL;"
-                      "PRAGMA synchronous=NORMAL;"
-                      "PRAGMA journal_size_limit=4194304;"
-                      "CREATE TABLE IF NOT EXISTS prefs("
-                      "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL"
-                      ") WITHOUT ROWID;",
-                      nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) return fail(code, "set up");
+  const std::string setUp =
+      "PRAGMA journal_mode=WAL;"
+      "PRAGMA synchronous=NORMAL;"
+      "PRAGMA journal_size_limit=" +
+      std::to_string(kLogSizeLimitBytes) +
+      ";"
+      "CREATE TABLE IF NOT EXISTS prefs("
+      "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL"
+      ") WITHOUT ROWID;";
+  code = sqlite3_exec(db, setUp.c_str(), nullptr, nullptr, nullptr);
+  // A plain error here is a name the table needs taken by something else (a view, an index).
+  if (code != SQLITE_OK) return fail(code, "set up", (code & 0xff) == SQLITE_ERROR);
 
   // A table of another shape fails to prepare: the file belongs to something else.
   auto prepare = [&](const char* sql, Statement& statement) {
@@ -247,6 +361,11 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
   if (code != SQLITE_DONE) return fail(code, "read");
 
   KeepFilesOnClose(db, false);
+  if (auto refusal = TableRefusesWrites(db)) {
+    result.status = OpenStatus::RefusesWrites;
+    result.message = *refusal;
+    return result;
+  }
   sqlite3_busy_timeout(db, 0);
   // Frames must not wait for the disk syncs of a checkpoint: they run on a thread of their own.
   database->checkpointer_ = WalCheckpointer::Start(path);
@@ -258,6 +377,10 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path)
 
 PrefsDatabase::OpenResult PrefsDatabase::ReadOnly(const std::filesystem::path& path) {
   OpenResult result;
+  if (auto problem = SpecialFileProblem(path)) {
+    result.message = *problem;
+    return result;
+  }
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) {
     result.status = OpenStatus::Ok;
@@ -289,7 +412,7 @@ PrefsDatabase::OpenResult PrefsDatabase::ReadOnly(const std::filesystem::path& p
                        ((code & 0xff) == SQLITE_ERROR && result.message.rfind("read", 0) == 0);
   result.status = code == SQLITE_OK ? OpenStatus::Ok
                   : damaged         ? OpenStatus::Damaged
-                                    : OpenStatus::Refused;
+                                    : StatusOf(code);
   if (code != SQLITE_OK) result.entries.clear();
   return result;
 }
@@ -317,19 +440,18 @@ int PrefsDatabase::OnCommit(void* database, sqlite3*, const char*, int logPages)
   return SQLITE_OK;
 }
 
-std::optional<std::string> PrefsDatabase::Run(sqlite3_stmt* statement) {
+std::optional<PrefsDatabase::WriteError> PrefsDatabase::Run(sqlite3_stmt* statement) {
   int code;
   while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
   }
-  std::optional<std::string> error;
-  if (code != SQLITE_DONE) error = sqlite3_errmsg(db_);
+  std::optional<WriteError> error;
+  if (code != SQLITE_DONE) error = WriteError{KindOf(db_), OneLine(sqlite3_errmsg(db_))};
   sqlite3_reset(statement);
   return error;
 }
 
-std::optional<std::string> PrefsDatabase::Write(bool deleteAll,
-                                                std::span<const PrefsEntry* const> entries,
-                                                Sync sync) {
+std::optional<PrefsDatabase::WriteError> PrefsDatabase::Write(
+    bool deleteAll, std::span<const PrefsEntry* const> entries, Sync sync) {
   // The synchronous setting takes effect when its pragma is compiled, so it cannot be a kept
   // statement; pauses and quits are rare enough to compile it each time.
   if (sync == Sync::Full) {
@@ -337,7 +459,7 @@ std::optional<std::string> PrefsDatabase::Write(bool deleteAll,
     sqlite3_busy_timeout(db_, kDurableWaitMilliseconds);
   }
 
-  std::optional<std::string> error = Run(begin_.get());
+  std::optional<WriteError> error = Run(begin_.get());
   if (!error && deleteAll) error = Run(deleteAll_.get());
   for (size_t i = 0; !error && i < entries.size(); ++i) {
     const PrefsEntry& entry = *entries[i];
@@ -350,7 +472,7 @@ std::optional<std::string> PrefsDatabase::Write(bool deleteAll,
       sqlite3_bind_text(put, 2, kTypeFloat, -1, SQLITE_STATIC);
       sqlite3_bind_double(put, 3, entry.floatValue);
     }
-    if (auto putError = Run(put)) error = "\"" + entry.key + "\": " + *putError;
+    if ((error = Run(put))) error->message = "\"" + entry.key + "\": " + error->message;
   }
   if (!error) error = Run(commit_.get());
   if (error && !sqlite3_get_autocommit(db_)) Run(rollback_.get());

@@ -24,17 +24,40 @@ class PrefsDatabase {
     Ok,
     // The file itself is unusable (not a database, corrupt, of another shape): set it aside.
     Damaged,
-    // Something else refused (locked by another process, out of memory, missing directory).
-    Refused,
+    // A database that cannot be used now (another process holds it, out of memory): the store
+    // keeps prefs in memory and leaves the file alone.
+    Locked,
+    // The file cannot be used at all and must not be replaced (a directory or a link where it or
+    // its -wal or -shm file should be, no permission, an I/O error): the game does not start.
+    Unusable,
+    // The table's rows are read, but it would not keep writes as they are made (no unique key on
+    // its key column, a trigger): the entries, no database.
+    RefusesWrites,
   };
 
   struct OpenResult {
-    OpenStatus status = OpenStatus::Refused;
+    OpenStatus status = OpenStatus::Unusable;
     // Set when the status is Ok.
     std::unique_ptr<PrefsDatabase> database;
-    // The stored rows, when Ok.
+    // The stored rows, when Ok or RefusesWrites, in the table's order: of a key stored twice, the
+    // later row is the newer.
     std::vector<PrefsEntry> entries;
-    // Why opening failed; or, when Ok, a note on rows that could not be read (skipped).
+    // Why opening failed or writes are refused; or, when Ok, a note on rows that could not be
+    // read (skipped).
+    std::string message;
+  };
+
+  struct WriteError {
+    enum class Kind {
+      // The disk or the file size limit is full, or a write failed as it does then: a
+      // checkpoint may free room for a retry.
+      NoSpace,
+      // The table refuses the rows (a constraint, a trigger, a column type): retrying won't help.
+      Refused,
+      // Anything else (locked by another process, an I/O error): worth retrying later.
+      Other,
+    };
+    Kind kind = Kind::Other;
     std::string message;
   };
 
@@ -57,8 +80,8 @@ class PrefsDatabase {
 
   // One transaction: empties the table when `deleteAll`, then stores `entries`. Returns the
   // error, if any; a failed write changes nothing.
-  std::optional<std::string> Write(bool deleteAll, std::span<const PrefsEntry* const> entries,
-                                   Sync sync);
+  std::optional<WriteError> Write(bool deleteAll, std::span<const PrefsEntry* const> entries,
+                                  Sync sync);
   // Copies the whole write-ahead log into the database file, syncing both; `truncate` also
   // empties the log file. Waits briefly for a checkpoint running in the background.
   std::optional<std::string> Checkpoint(bool truncate);
@@ -73,7 +96,7 @@ class PrefsDatabase {
   // Called by SQLite after each commit with the log's length in pages.
   static int OnCommit(void* database, sqlite3* db, const char* name, int logPages);
   // Runs a prepared statement to its end and resets it; returns the error, if any.
-  std::optional<std::string> Run(sqlite3_stmt* statement);
+  std::optional<WriteError> Run(sqlite3_stmt* statement);
 
   sqlite3* db_;
   Statement begin_;

@@ -55,10 +55,15 @@ PrefsStore::~PrefsStore() {
 void PrefsStore::Open() {
   using OpenStatus = PrefsDatabase::OpenStatus;
   const std::string path = filePath_.string();
+  auto refuse = [&](const std::string& why) {
+    startError_ = "prefs: cannot open " + path + ": " + why +
+                  "; not starting, so that the progress it holds is not replaced";
+  };
   // SQLite cannot open a database for writing in a read-only directory, and nothing could be set
   // aside there: the progress it holds is read and kept in memory.
   if (!IsWritableDirectory(filePath_.parent_path())) {
     PrefsDatabase::OpenResult read = PrefsDatabase::ReadOnly(filePath_);
+    if (read.status == OpenStatus::Unusable) return refuse(read.message);
     if (read.status != OpenStatus::Ok) {
       log::Warn("prefs: cannot read {} ({}); starting with defaults", path, read.message);
       return;
@@ -66,10 +71,7 @@ void PrefsStore::Open() {
     if (!read.message.empty()) log::Warn("prefs: {}: {}", path, read.message);
     log::Info("prefs: read {} keys from {}, a read-only directory; changes are kept in memory",
               read.entries.size(), path);
-    for (PrefsEntry& entry : read.entries) {
-      std::string key = entry.key;
-      entries_.emplace(std::move(key), std::move(entry));
-    }
+    Load(std::move(read.entries));
     return;
   }
   PrefsDatabase::OpenResult opened = PrefsDatabase::Open(filePath_);
@@ -87,28 +89,52 @@ void PrefsStore::Open() {
               std::filesystem::path(aside).filename().string());
     opened = PrefsDatabase::Open(filePath_);
   }
-  if (opened.status != OpenStatus::Ok) {
-    log::Error("prefs: cannot open {} ({}); keeping prefs in memory only", path, opened.message);
-    return;
+  switch (opened.status) {
+    case OpenStatus::Ok:
+      if (!opened.message.empty()) log::Warn("prefs: {}: {}", path, opened.message);
+      database_ = std::move(opened.database);
+      break;
+    case OpenStatus::RefusesWrites:
+      log::Warn("prefs: {}: {}; its progress is read, changes are kept in memory and not saved",
+                path, opened.message);
+      break;
+    case OpenStatus::Unusable:
+      return refuse(opened.message);
+    case OpenStatus::Damaged:
+    case OpenStatus::Locked:
+      log::Error("prefs: cannot open {} ({}); keeping prefs in memory only", path, opened.message);
+      return;
   }
-  if (!opened.message.empty()) log::Warn("prefs: {}: {}", path, opened.message);
-  database_ = std::move(opened.database);
-  for (PrefsEntry& entry : opened.entries) {
+  Load(std::move(opened.entries));
+}
+
+void PrefsStore::Load(std::vector<PrefsEntry> entries) {
+  for (PrefsEntry& entry : entries) {
     std::string key = entry.key;
-    entries_.emplace(std::move(key), std::move(entry));
+    entries_.insert_or_assign(std::move(key), std::move(entry));
   }
+}
+
+const PrefsEntry* PrefsStore::Find(const std::string& key, PrefsType type) const {
+  const auto found = entries_.find(key);
+  if (found == entries_.end()) return nullptr;
+  if (found->second.type == type) return &found->second;
+  if (typeMismatches_.insert(key).second) {
+    auto name = [](PrefsType t) { return t == PrefsType::Int ? "an int" : "a float"; };
+    log::Warn("prefs: {}: \"{}\" holds {} but is read as {}; reading the default instead",
+              filePath_.string(), key, name(found->second.type), name(type));
+  }
+  return nullptr;
 }
 
 int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) const {
-  const auto found = entries_.find(key);
-  if (found == entries_.end() || found->second.type != PrefsType::Int) return defaultValue;
-  return found->second.intValue;
+  const PrefsEntry* entry = Find(key, PrefsType::Int);
+  return entry ? entry->intValue : defaultValue;
 }
 
 float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
-  const auto found = entries_.find(key);
-  if (found == entries_.end() || found->second.type != PrefsType::Float) return defaultValue;
-  return found->second.floatValue;
+  const PrefsEntry* entry = Find(key, PrefsType::Float);
+  return entry ? entry->floatValue : defaultValue;
 }
 
 int32_t PrefsStore::AddInt(const std::string& key, int32_t delta, int32_t defaultValue) {
@@ -124,7 +150,7 @@ void PrefsStore::SetInt(const std::string& key, int32_t value) {
 void PrefsStore::SetFloat(const std::string& key, float value) {
   // SQLite stores NaN as NULL, which the table refuses; it would fail every later write.
   if (std::isnan(value)) {
-    log::Warn("prefs: SetFloat(\"{}\"): NaN is not stored", key);
+    log::Warn("prefs: {}: SetFloat(\"{}\"): NaN is not stored", filePath_.string(), key);
     return;
   }
   Set(PrefsEntry{key, PrefsType::Float, 0, value});
@@ -184,25 +210,54 @@ void PrefsStore::OnAppQuit() {
 }
 
 void PrefsStore::Write(Sync sync) {
-  if (!database_) return;
+  const bool pending = deleteAllPending_ || !dirtyKeys_.empty();
+  // The destructor after OnAppQuit finds nothing left to do.
+  if (!database_ || (sync == Sync::Quit && quitDone_ && !pending)) return;
+  quitDone_ = sync == Sync::Quit;
 
-  if (deleteAllPending_ || !dirtyKeys_.empty()) {
+  bool lostAtQuit = false;
+  if (pending) {
     std::vector<const PrefsEntry*> changed;
     changed.reserve(dirtyKeys_.size());
     for (const std::string& key : dirtyKeys_)
       changed.push_back(&entries_.at(key));
     const auto databaseSync =
         sync == Sync::Frame ? PrefsDatabase::Sync::Normal : PrefsDatabase::Sync::Full;
-    if (auto error = database_->Write(deleteAllPending_, changed, databaseSync)) {
-      // The changes stay pending and are tried again at the next flush.
-      if (!writeFailing_) {
-        log::Error("prefs: {}: cannot write {} changed keys{}: {}; will retry", filePath_.string(),
-                   changed.size(), deleteAllPending_ ? " and a delete-all" : "", *error);
-      }
-      writeFailing_ = true;
-      return;
+    using Kind = PrefsDatabase::WriteError::Kind;
+    auto error = database_->Write(deleteAllPending_, changed, databaseSync);
+    // On a full disk the log may hold the room left: folded into the database, it is emptied.
+    if (error && error->kind == Kind::NoSpace) {
+      database_->Checkpoint(true);
+      error = database_->Write(deleteAllPending_, changed, databaseSync);
     }
-    if (writeFailing_) log::Info("prefs: {}: pending changes written", filePath_.string());
+    if (error) {
+      const std::string what = std::to_string(changed.size()) + " changed keys" +
+                               (deleteAllPending_ ? " and a delete-all" : "");
+      if (error->kind == Kind::Refused) {
+        // The table takes no write of this shape, now or later: the game plays on from memory.
+        log::Warn(
+            "prefs: {}: the prefs table refuses writes ({}); changes are kept in memory and "
+            "not saved",
+            filePath_.string(), error->message);
+        database_.reset();
+        return;
+      }
+      if (sync != Sync::Quit) {
+        // The changes stay pending and are tried again at the next flush.
+        if (!writeFailing_) {
+          log::Error("prefs: {}: cannot write {}: {}; will retry", filePath_.string(), what,
+                     error->message);
+        }
+        writeFailing_ = true;
+        return;
+      }
+      // The quit was the last try.
+      log::Error("prefs: {}: cannot write {} at quit: {}; these changes are lost",
+                 filePath_.string(), what, error->message);
+      lostAtQuit = true;
+    } else if (writeFailing_) {
+      log::Info("prefs: {}: pending changes written", filePath_.string());
+    }
     writeFailing_ = false;
     dirtyKeys_.clear();
     deleteAllPending_ = false;
@@ -212,7 +267,8 @@ void PrefsStore::Write(Sync sync) {
 
   if (sync == Sync::Quit || (sync == Sync::Durable && unsyncedWrites_)) {
     if (auto error = database_->Checkpoint(sync == Sync::Quit)) {
-      log::Warn("prefs: {}: {}", filePath_.string(), *error);
+      // A quit that lost its write has said so; the checkpoint fails for the same reason.
+      if (!lostAtQuit) log::Warn("prefs: {}: {}", filePath_.string(), *error);
     } else {
       unsyncedWrites_ = false;
     }

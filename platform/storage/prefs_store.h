@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,17 +30,23 @@ struct PrefsEntry {
 // (and a pending DeleteAll) are written in one transaction at the end of the frame, and synced to
 // disk on pause, on quit and when the store is destroyed. A killed process loses at most the
 // frame in progress. A frame's write does not wait for the disk: the log is folded into the
-// database file on a background thread. A failed write is logged and tried again next frame.
+// database file on a background thread. A failed write is logged and tried again next frame;
+// one that fails at quit, the last try, is said to be lost.
+//
+// A write that fails for want of disk space folds the log into the database, which empties it,
+// and is tried again at once; the log is kept to a few dozen pages for the same reason.
 //
 // Keys are case-sensitive and absent until written. A key keeps the type it was last set with:
-// reading it as the other type returns the caller's default, as if it were absent, and setting
-// it with the other type replaces its type.
+// reading it as the other type returns the caller's default, as if it were absent (with a
+// warning, once per key), and setting it with the other type replaces its type.
 //
-// A database file that cannot be opened, is not a database or fails its integrity check is
+// A database file that is not a database, fails its integrity check or holds no prefs table is
 // renamed to prefs.sqlite3.corrupt-<unix time> (with its -wal and -shm files) and the store
-// starts empty. When no database can be opened at all, the store works in memory only. In a
-// directory this process cannot write to, the database is only read: its keys are loaded and
-// changes are kept in memory.
+// starts empty. A database another process holds works in memory only. One that cannot be used
+// and must not be replaced (a directory or link in the place of the file or its -wal or -shm, no
+// permission, an I/O error) leaves the store in memory with a StartError. In a directory this
+// process cannot write to, and for a table that would not keep writes as they are made, the
+// database is only read: its keys are loaded and changes are kept in memory.
 class PrefsStore : public EngineService {
  public:
   static constexpr const char* kFileName = "prefs.sqlite3";
@@ -73,6 +80,9 @@ class PrefsStore : public EngineService {
   // Whether changes reach disk; false when no database could be opened or the directory is
   // read-only.
   bool IsPersistent() const { return database_ != nullptr; }
+  // One line naming the file, when the store's file cannot be used and must not be replaced;
+  // the game then refuses to start with it (the store does not log it).
+  const std::optional<std::string>& StartError() const { return startError_; }
 
   // Writes the frame's changes, when there are any.
   void OnFrameEnd() override;
@@ -85,6 +95,10 @@ class PrefsStore : public EngineService {
   enum class Sync { Frame, Durable, Quit };
 
   void Open();
+  // Takes the rows read from the file; a key read twice keeps the later row.
+  void Load(std::vector<PrefsEntry> entries);
+  // The entry of `key` when it holds `type`; warns once when it holds the other.
+  const PrefsEntry* Find(const std::string& key, PrefsType type) const;
   void Set(PrefsEntry entry);
   void Write(Sync sync);
 
@@ -97,6 +111,11 @@ class PrefsStore : public EngineService {
   bool unsyncedWrites_ = false;
   // Set while writes fail, so a lasting failure is logged once.
   bool writeFailing_ = false;
+  // Set by a quit, cleared by any other flush.
+  bool quitDone_ = false;
+  std::optional<std::string> startError_;
+  // Keys read as the type they do not hold, warned about once each.
+  mutable std::unordered_set<std::string> typeMismatches_;
 };
 
 }  // namespace platform

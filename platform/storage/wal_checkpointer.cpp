@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -45,7 +46,7 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::p
   }
   // Only checkpoints that wait for the writer (CheckpointNow) use it; passive ones never wait.
   sqlite3_busy_timeout(db, kWriterWaitMilliseconds);
-  return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(db));
+  return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(db, path.string()));
 }
 
 void WalCheckpointer::CheckpointPassively() {
@@ -54,13 +55,13 @@ void WalCheckpointer::CheckpointPassively() {
   // Busy means a connection elsewhere is checkpointing the same file.
   if (code == SQLITE_BUSY) return;
   if (code != SQLITE_OK && !failing_)
-    log::Warn("prefs: background checkpoint failed: {}", sqlite3_errmsg(db_));
+    log::Warn("prefs: {}: background checkpoint failed: {}", path_, sqlite3_errmsg(db_));
   failing_ = code != SQLITE_OK;
 }
 
 #ifdef KELVARRA_NO_THREADS
 
-WalCheckpointer::WalCheckpointer(sqlite3* db) : db_(db) {}
+WalCheckpointer::WalCheckpointer(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 WalCheckpointer::~WalCheckpointer() {
   sqlite3_close(db_);
@@ -81,7 +82,8 @@ std::optional<std::string> WalCheckpointer::CheckpointNow(bool truncate) {
 
 #else
 
-WalCheckpointer::WalCheckpointer(sqlite3* db) : db_(db), thread_([this] { Run(); }) {}
+WalCheckpointer::WalCheckpointer(sqlite3* db, std::string path)
+    : db_(db), path_(std::move(path)), thread_([this] { Run(); }) {}
 
 WalCheckpointer::~WalCheckpointer() {
   {

@@ -38,12 +38,14 @@ class WalCheckpointer {
   std::optional<std::string> CheckpointNow(bool truncate);
 
  private:
-  explicit WalCheckpointer(sqlite3* db);
+  WalCheckpointer(sqlite3* db, std::string path);
   // A passive checkpoint, which never waits for the writer; what is committed meanwhile is left
   // for the next request. A failure is logged once until one succeeds again.
   void CheckpointPassively();
 
   sqlite3* db_;
+  // The database's path, for messages.
+  std::string path_;
   bool failing_ = false;
 #ifndef KELVARRA_NO_THREADS
   void Run();

@@ -3,6 +3,7 @@
 // directory is played from without saving.
 
 #include "app/runtime/game_app.h"
+#include "platform/services/analytics.h"
 #include "platform/storage/data_dir_lock.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/prefs_store.h"
@@ -81,6 +82,9 @@ TEST(DataDirStartUp, ASecondGameOnADirectoryInUseIsRefusedAndTheFirstLosesNothin
   auto first = std::move(std::get<std::unique_ptr<app::GameApp>>(created));
   first->Engine().Service<platform::PrefsStore>().SetInt("LockProbe", 7);
   first->Engine().Step(1.0f / 60.0f);
+  // The first game's own files are all there before the directory is looked at: its analytics
+  // events reach their file on a thread of their own.
+  first->Engine().Service<platform::Analytics>().Flush();
 
   const std::string holder = "(process " + std::to_string(::getpid()) + ")";
   const auto second = app::GameApp::Create(options);

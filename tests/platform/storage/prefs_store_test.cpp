@@ -4,11 +4,13 @@
 #include "platform/storage/file_io.h"
 #include "tests/support/prefs_world.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/without_write_access.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -229,6 +232,43 @@ TEST_F(PrefsStoreTest, AKeyKeepsTheTypeItWasLastSetWith) {
   }
 }
 
+// A row of the other type than the game reads the key as (written by another version, or by
+// hand) reads as the default, with one warning per key that names the file, the key and both
+// types.
+TEST_F(PrefsStoreTest, AKeyReadAsTheTypeItDoesNotHoldWarnsOncePerKey) {
+  Open()->SetInt("Other", 1);
+  Peek(File()).Exec(
+      "INSERT INTO prefs VALUES('Level', 'float', 5.0), ('Volume', 'int', 1),"
+      " ('Coins', 'int', 40)");
+  platform::log::Capture capture;
+  auto store = Open();
+  EXPECT_TRUE(capture.Lines().empty()) << testing::PrintToString(capture.Lines());
+  const struct {
+    const char* key;
+    std::function<bool()> readsTheDefault;
+    const char* found;
+    const char* expected;
+  } cases[] = {
+      {"Level", [&] { return store->GetInt("Level", 1) == 1; }, "a float", "an int"},
+      {"Volume", [&] { return store->GetFloat("Volume", 0.5f) == 0.5f; }, "an int", "a float"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    platform::log::Capture caseCapture;
+    EXPECT_TRUE(c.readsTheDefault());
+    EXPECT_TRUE(c.readsTheDefault());
+    ASSERT_EQ(caseCapture.Lines().size(), 1u) << testing::PrintToString(caseCapture.Lines());
+    const std::string line = caseCapture.Lines()[0];
+    for (const std::string& part : {File().string(), "\"" + std::string(c.key) + "\"",
+                                    std::string(c.found), std::string(c.expected)}) {
+      EXPECT_NE(line.find(part), std::string::npos) << part << " not in: " << line;
+    }
+  }
+  platform::log::Capture quiet;
+  EXPECT_EQ(store->GetInt("Coins", 0), 40);
+  EXPECT_TRUE(quiet.Lines().empty()) << testing::PrintToString(quiet.Lines());
+}
+
 TEST_F(PrefsStoreTest, FrameEndWritesChangedKeysAndNothingElse) {
   auto store = Open();
   Peek peek(File());
@@ -296,8 +336,9 @@ TEST_F(PrefsStoreTest, QuitWritesAndFoldsTheLogIntoTheDatabase) {
   EXPECT_EQ(Peek(File()).Rows()["Coins"], "int 2");
 }
 
-// Frames stepped back to back, each changing a key: the write-ahead log must not grow without
-// bound (unchecked it would reach about 24 MB here).
+// Frames stepped back to back, each changing a key: the write-ahead log must stay well below what
+// a nearly full disk has left (unchecked it would reach about 24 MB here; checkpointed only every
+// thousand pages, 8 MB).
 TEST_F(PrefsStoreTest, TheLogStaysBoundedUnderContinuousFrames) {
   auto store = Open();
   const auto wal = dir / "prefs.sqlite3-wal";
@@ -308,7 +349,7 @@ TEST_F(PrefsStoreTest, TheLogStaysBoundedUnderContinuousFrames) {
     std::error_code ignored;
     if (frame % 100 == 0) largest = std::max(largest, std::filesystem::file_size(wal, ignored));
   }
-  EXPECT_LE(largest, 12u << 20);
+  EXPECT_LE(largest, 256u << 10);
   store.reset();
   EXPECT_EQ(Open()->GetInt("Coins", 0), 6000);
 }
@@ -467,6 +508,178 @@ TEST_F(PrefsStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
             (std::vector<std::string>{"first garbage", "second garbage", "third garbage"}));
 }
 
+// A directory, a link or a pipe where the store or its -wal or -shm file should be: the store is
+// not damaged, so nothing is set aside; the store cannot be used either, so it gives the game a
+// start error naming the file, and the progress is there once the file is moved away.
+TEST_F(PrefsStoreTest, AStoreBesideAFileItCannotUseRefusesToStart) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    // The file put in the way, beside the store's.
+    const char* suffix;
+    void (*make)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"log is a directory", "-wal", [](const fs::path& f) { fs::create_directory(f); }},
+      {"index is a directory", "-shm", [](const fs::path& f) { fs::create_directory(f); }},
+      {"log is a link", "-wal",
+       [](const fs::path& f) {
+         WriteBytes(f.string() + ".target", "");
+         fs::create_symlink(f.filename().string() + ".target", f);
+       }},
+      {"index is a link", "-shm",
+       [](const fs::path& f) {
+         WriteBytes(f.string() + ".target", "");
+         fs::create_symlink(f.filename().string() + ".target", f);
+       }},
+      {"log is a link to nothing", "-wal",
+       [](const fs::path& f) { fs::create_symlink("nowhere", f); }},
+      {"log is a named pipe", "-wal", [](const fs::path& f) { mkfifo(f.c_str(), 0600); }},
+      {"database is a directory", "",
+       [](const fs::path& f) { fs::remove(f), fs::create_directory(f); }},
+      {"database is a named pipe", "",
+       [](const fs::path& f) { fs::remove(f), mkfifo(f.c_str(), 0600); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    const fs::path file = caseDir / platform::PrefsStore::kFileName;
+    { platform::PrefsStore(caseDir.Path()).SetInt("Level", 7); }
+    const fs::path inTheWay = file.string() + c.suffix;
+    c.make(inTheWay);
+    const bool keepsProgress = *c.suffix != '\0';
+    {
+      platform::log::Capture capture;
+      platform::PrefsStore store(caseDir.Path());
+      ASSERT_TRUE(store.StartError().has_value());
+      EXPECT_NE(store.StartError()->find(inTheWay.string() + " is "), std::string::npos)
+          << *store.StartError();
+      EXPECT_EQ(store.StartError()->find('\n'), std::string::npos) << *store.StartError();
+      EXPECT_FALSE(store.IsPersistent());
+      EXPECT_TRUE(capture.Lines().empty()) << testing::PrintToString(capture.Lines());
+      store.SetInt("Level", 1);
+      store.OnFrameEnd();
+    }
+    EXPECT_TRUE(SetAsideFiles(caseDir.Path()).empty());
+    EXPECT_TRUE(fs::exists(fs::symlink_status(inTheWay))) << "the file in the way was moved";
+    fs::remove_all(inTheWay);
+    if (!keepsProgress) continue;
+    platform::PrefsStore store(caseDir.Path());
+    EXPECT_FALSE(store.StartError().has_value()) << *store.StartError();
+    EXPECT_EQ(store.GetInt("Level", 0), 7);
+  }
+}
+
+// A store file this process may not write, or not even read, is no damaged file: it is left as
+// it is and the game does not start. (Unreadable, it was once set aside and play began afresh.)
+TEST_F(PrefsStoreTest, AStoreFileWithoutPermissionRefusesToStart) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    fs::perms perms;
+  } cases[] = {
+      {"may not write it", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+      {"may not read it", fs::perms::none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    const fs::path data = caseDir / "data";
+    fs::create_directory(data);
+    const fs::path file = data / platform::PrefsStore::kFileName;
+    { platform::PrefsStore(data).SetInt("Level", 7); }
+    fs::permissions(file, c.perms);
+    // Another user may write the directory, just not the file.
+    fs::permissions(caseDir.Path(), fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(data, fs::perms::all);
+    const auto failure = RunWithoutRoot([&]() -> std::string {
+      platform::log::Capture capture;
+      platform::PrefsStore store(data);
+      std::string problems;
+      if (!store.StartError()) problems += "no start error; ";
+      if (store.StartError() && store.StartError()->find(file.string()) == std::string::npos)
+        problems += "the start error does not name the file: " + *store.StartError() + "; ";
+      for (const std::string& line : capture.Lines())
+        problems += "logged: " + line + "; ";
+      return problems;
+    });
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    if (!failure) GTEST_SKIP() << "running as root and cannot take the ids of nobody";
+    EXPECT_EQ(*failure, "");
+    EXPECT_TRUE(SetAsideFiles(data).empty());
+    EXPECT_EQ(platform::PrefsStore(data).GetInt("Level", 0), 7);
+  }
+}
+
+// A prefs table that would not keep what is written to it as it is written: its progress is read
+// and played on from memory, said once, and the file is left as it was. Each write once added a
+// row to a table without a unique key, and the oldest was read back; one refused was retried
+// every frame.
+TEST_F(PrefsStoreTest, ATableThatWouldNotKeepWritesIsPlayedFromMemory) {
+  // Each rebuilds the table holding Coins 10 and Level 7 (and, where it can, an older Level 3).
+  const struct {
+    const char* name;
+    const char* sql;
+  } cases[] = {
+      {"a trigger that refuses writes",
+       "CREATE TRIGGER guard BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'read only'); END"},
+      {"a trigger that drops writes",
+       "CREATE TRIGGER guard BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END"},
+      {"a check on the values",
+       "CREATE TABLE t(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
+       " value NOT NULL CHECK (value\n< 100)) WITHOUT ROWID;"
+       " INSERT INTO t SELECT * FROM prefs; DROP TABLE prefs; ALTER TABLE t RENAME TO prefs"},
+      {"a column that must be filled",
+       "CREATE TABLE t(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL,"
+       " note TEXT NOT NULL) WITHOUT ROWID; INSERT INTO t SELECT *, '' FROM prefs;"
+       " DROP TABLE prefs; ALTER TABLE t RENAME TO prefs"},
+      {"no unique key",
+       "CREATE TABLE t(key TEXT NOT NULL, type TEXT NOT NULL, value NOT NULL);"
+       " INSERT INTO t VALUES('Level', 'int', 3); INSERT INTO t SELECT * FROM prefs;"
+       " DROP TABLE prefs; ALTER TABLE t RENAME TO prefs"},
+      {"a key unique only when letter case is ignored",
+       "CREATE TABLE t(key TEXT NOT NULL UNIQUE COLLATE NOCASE, type TEXT NOT NULL,"
+       " value NOT NULL); INSERT INTO t SELECT * FROM prefs;"
+       " DROP TABLE prefs; ALTER TABLE t RENAME TO prefs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    const auto file = caseDir / platform::PrefsStore::kFileName;
+    {
+      platform::PrefsStore store(caseDir.Path());
+      store.SetInt("Coins", 10);
+      store.SetInt("Level", 7);
+    }
+    Peek(file).Exec(c.sql);
+    const auto before = Peek(file).Rows();
+    {
+      platform::log::Capture capture;
+      platform::PrefsStore store(caseDir.Path());
+      EXPECT_EQ(store.GetInt("Level", 0), 7);
+      EXPECT_EQ(store.GetInt("Coins", 0), 10);
+      for (int frame = 0; frame < 3; ++frame) {
+        store.SetInt("Coins", 500 + frame);
+        store.SetInt("coins", frame);
+        store.OnFrameEnd();
+      }
+      store.SetInt("Level", 8);
+      store.OnAppPause(true);
+      store.OnAppQuit();
+      EXPECT_FALSE(store.IsPersistent());
+      EXPECT_EQ(store.GetInt("Level", 0), 8);
+      EXPECT_EQ(store.GetInt("Coins", 0), 502);
+      ASSERT_EQ(capture.Lines().size(), 1u) << testing::PrintToString(capture.Lines());
+      const std::string line = capture.Lines()[0];
+      EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+      EXPECT_NE(line.find("kept in memory"), std::string::npos) << line;
+      EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+    }
+    EXPECT_EQ(Peek(file).Rows(), before) << "the file was written";
+    EXPECT_TRUE(SetAsideFiles(caseDir.Path()).empty());
+  }
+}
+
 TEST_F(PrefsStoreTest, UnreadableRowsAreSkippedAndLogged) {
   Open()->SetInt("Good", 1);
   Peek(File()).Exec(
@@ -500,6 +713,30 @@ TEST_F(PrefsStoreTest, WriteFailureIsLoggedOnceAndRetried) {
   EXPECT_EQ(Peek(File()).Rows(),
             (std::map<std::string, std::string>{{"Coins", "int 5"}, {"Gems", "int 1"}}));
   EXPECT_TRUE(capture.Contains("pending changes written"));
+}
+
+// Another process holds the write lock from the first frame to the quit: the quit, which is the
+// last chance, says in one error line that its changes are lost.
+TEST_F(PrefsStoreTest, AStoreLockedForTheWholeRunSaysAtQuitThatItsChangesAreLost) {
+  Open()->SetInt("Level", 3);
+  auto store = Open();
+  Peek locker(File());
+  locker.Exec("BEGIN IMMEDIATE");
+  platform::log::Capture capture;
+  for (int level = 4; level <= 6; ++level) {
+    store->SetInt("Level", level);
+    store->OnFrameEnd();
+  }
+  store->OnAppQuit();
+  store.reset();
+  const std::vector<std::string> lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+  EXPECT_NE(lines[0].find("will retry"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].rfind("[error]", 0), 0u) << lines[1];
+  for (const std::string& part : {File().string(), std::string("at quit"), std::string("lost")})
+    EXPECT_NE(lines[1].find(part), std::string::npos) << part << " not in: " << lines[1];
+  locker.Exec("COMMIT");
+  EXPECT_EQ(Open()->GetInt("Level", 0), 3);
 }
 
 TEST_F(PrefsStoreTest, OpenRefusedKeepsTheFileAndWorksInMemory) {
