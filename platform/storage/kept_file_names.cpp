@@ -25,7 +25,8 @@ bool RegularOrMissing(const std::string& path) {
   return S_ISREG(info.st_mode);
 }
 
-Kept KeepAsPrevious(FileSystem& files, const KeptFileNames& names, bool writersOwn) {
+Kept KeepAsPrevious(FileSystem& files, const KeptFileNames& names, bool writersOwn,
+                    const std::filesystem::path& readOnlyDirectory) {
   const char* path = names.path.c_str();
   const char* linked = names.linkedPrevious.c_str();
   // A second name first, then renamed over the previous one: the previous name never goes
@@ -47,11 +48,13 @@ Kept KeepAsPrevious(FileSystem& files, const KeptFileNames& names, bool writersO
   if (errno == ENOENT) return Kept::kNothing;
   // A file system without second names: a copy, synced before it takes the name.
   const std::optional<std::string> text = ReadFile(names.path);
-  return text && WriteFileAtomic(names.previous, *text) ? Kept::kCopied : Kept::kNothing;
+  return text && WriteFileAtomic(names.previous, *text, readOnlyDirectory) ? Kept::kCopied
+                                                                           : Kept::kNothing;
 }
 
 SwapResult ReplaceBySwapping(FileSystem& files, const KeptFileNames& names,
-                             std::string_view contents, bool mayKeep, int spare) {
+                             std::string_view contents, bool mayKeep, int spare,
+                             const std::filesystem::path& readOnlyDirectory) {
   SwapResult result;
   if (!RegularOrMissing(names.path.string())) {
     result.spare = spare;
@@ -62,9 +65,10 @@ SwapResult ReplaceBySwapping(FileSystem& files, const KeptFileNames& names,
   const char* temporary = names.temporary.c_str();
   if (spare >= 0) {
     result.fd = spare;
-    if (!WriteSpareTemporary(names.path, names.temporary, spare, contents)) result.fd = -1;
+    if (!WriteSpareTemporary(names.path, names.temporary, spare, contents, readOnlyDirectory))
+      result.fd = -1;
   } else {
-    result.fd = WriteFreshTemporary(names.path, names.temporary, contents);
+    result.fd = WriteFreshTemporary(names.path, names.temporary, contents, readOnlyDirectory);
   }
   if (result.fd < 0) return result;
   if (files.Exchange(temporary, path) != 0) {
@@ -83,7 +87,8 @@ SwapResult ReplaceBySwapping(FileSystem& files, const KeptFileNames& names,
     ReportWriteFailure(names.path,
                        fmt::format("{}: cannot put the new contents in place: {}; the old file "
                                    "is kept",
-                                   names.path.string(), std::generic_category().message(error)));
+                                   names.path.string(), std::generic_category().message(error)),
+                       readOnlyDirectory);
     return result;
   }
   // The temporary's name holds the version replaced: the previous one's name takes it, by a swap
@@ -105,11 +110,13 @@ SwapResult ReplaceBySwapping(FileSystem& files, const KeptFileNames& names,
 }
 
 RenameResult ReplaceByRenaming(FileSystem& files, const KeptFileNames& names,
-                               std::string_view contents, bool mayKeep, bool writersOwn) {
+                               std::string_view contents, bool mayKeep, bool writersOwn,
+                               const std::filesystem::path& readOnlyDirectory) {
   RenameResult result;
   // When the version at the path is not kept, no name holds it once the new one is in place.
-  result.kept = mayKeep ? KeepAsPrevious(files, names, writersOwn) : Kept::kNothing;
-  result.fd = ReplaceFileUnsynced(names.path, names.temporary, contents);
+  result.kept =
+      mayKeep ? KeepAsPrevious(files, names, writersOwn, readOnlyDirectory) : Kept::kNothing;
+  result.fd = ReplaceFileUnsynced(names.path, names.temporary, contents, readOnlyDirectory);
   return result;
 }
 

@@ -61,15 +61,18 @@ struct SwapResult {
 // Writes the new version, into `spare` (an empty temporary open at the temporary's name, see
 // CreateSpareTemporary) when it is not -1, else into a temporary of its own, and swaps it into
 // the file's place, then the version it replaced into the previous one's when `mayKeep`.
+// `readOnlyDirectory` (here and below): where failures go unsaid, see ReportWriteFailure.
 SwapResult ReplaceBySwapping(FileSystem& files, const KeptFileNames& names,
-                             std::string_view contents, bool mayKeep, int spare);
+                             std::string_view contents, bool mayKeep, int spare,
+                             const std::filesystem::path& readOnlyDirectory);
 
 // Keeps the version at `names.path` as the previous one: the same file under a second name, or a
 // synced copy where the file system has no second names; nothing when there is no file.
 // `writersOwn`: the version is one the caller wrote (and knows by number); one it did not write
 // may already be the previous version's, as a process killed between keeping and replacing it
 // leaves it.
-Kept KeepAsPrevious(FileSystem& files, const KeptFileNames& names, bool writersOwn);
+Kept KeepAsPrevious(FileSystem& files, const KeptFileNames& names, bool writersOwn,
+                    const std::filesystem::path& readOnlyDirectory);
 
 // What ReplaceByRenaming did.
 struct RenameResult {
@@ -81,6 +84,7 @@ struct RenameResult {
 // The save where names cannot be swapped: keeps the version at the path when `mayKeep` (see
 // KeepAsPrevious), then renames the new version over it through the temporary's name.
 RenameResult ReplaceByRenaming(FileSystem& files, const KeptFileNames& names,
-                               std::string_view contents, bool mayKeep, bool writersOwn);
+                               std::string_view contents, bool mayKeep, bool writersOwn,
+                               const std::filesystem::path& readOnlyDirectory);
 
 }  // namespace platform

@@ -23,8 +23,10 @@ constexpr KeptFileWriter::Syncing Supported(KeptFileWriter::Syncing syncing) {
 
 }  // namespace
 
-KeptFileWriter::KeptFileWriter(Syncing syncing)
-    : syncing_(Supported(syncing)), tag_(NewTemporaryTag()) {
+KeptFileWriter::KeptFileWriter(Syncing syncing, std::filesystem::path readOnlyDirectory)
+    : syncing_(Supported(syncing)),
+      readOnlyDirectory_(std::move(readOnlyDirectory)),
+      tag_(NewTemporaryTag()) {
 #ifndef KELVARRA_NO_THREADS
   if (syncing_ == Syncing::kInTheBackground) thread_.emplace(mutex_, batches_, spares_, files_);
 #endif
@@ -67,7 +69,8 @@ bool KeptFileWriter::Replace(const std::filesystem::path& path, std::string_view
   SwapResult swap;
   swap.spare = taken.spare;
   if (swapping_) {
-    swap = ReplaceBySwapping(files, file->names, contents, mayKeep, taken.spare);
+    swap =
+        ReplaceBySwapping(files, file->names, contents, mayKeep, taken.spare, readOnlyDirectory_);
     if (swap.refused) swapping_ = false;
   }
   int fd = swap.fd;
@@ -75,8 +78,9 @@ bool KeptFileWriter::Replace(const std::filesystem::path& path, std::string_view
   if (!swap.swapped) {
     // The spare's name is made anew as the temporary the names' renames go through.
     if (swap.spare >= 0) files.Close(swap.spare);
-    const RenameResult renamed = ReplaceByRenaming(files, file->names, contents, mayKeep,
-                                                   /*writersOwn=*/file->atPath != 0);
+    const RenameResult renamed =
+        ReplaceByRenaming(files, file->names, contents, mayKeep,
+                          /*writersOwn=*/file->atPath != 0, readOnlyDirectory_);
     fd = renamed.fd;
     kept = renamed.kept;
   }

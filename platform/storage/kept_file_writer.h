@@ -78,7 +78,10 @@ class KeptFileWriter final : public EngineService {
     kAtFrameEnd,
   };
 
-  explicit KeptFileWriter(Syncing syncing = Syncing::kInTheBackground);
+  // `readOnlyDirectory`: a directory whose refusal of new files has been said already, where
+  // failed saves go unsaid (the engine's read-only data directory, see DataDirectory).
+  explicit KeptFileWriter(Syncing syncing = Syncing::kInTheBackground,
+                          std::filesystem::path readOnlyDirectory = {});
   // Syncs what is still to sync, then stops the thread.
   ~KeptFileWriter() override;
   KeptFileWriter(const KeptFileWriter&) = delete;
@@ -117,6 +120,7 @@ class KeptFileWriter final : public EngineService {
   KeptFile& FileOf(const std::filesystem::path& path);
 
   const Syncing syncing_;
+  const std::filesystem::path readOnlyDirectory_;
   // Of this writer's temporary names (see TemporaryPath).
   const uint64_t tag_;
   // Whether the file system swaps names, until a swap is refused. Of the thread that saves.

@@ -56,7 +56,8 @@ TEST(KeptFileNames, ASwapPutsTheNewVersionInPlaceAndKeepsTheOneItReplaced) {
     platform::ScopedFileSystem use(disk);
 
     const platform::SwapResult result =
-        platform::ReplaceBySwapping(disk, names, "new", c.mayKeep, /*spare=*/-1);
+        platform::ReplaceBySwapping(disk, names, "new", c.mayKeep, /*spare=*/-1,
+                                    /*readOnlyDirectory=*/{});
     EXPECT_TRUE(result.swapped);
     EXPECT_FALSE(result.refused);
     ASSERT_GE(result.fd, 0);
@@ -91,7 +92,8 @@ TEST(KeptFileNames, ASwapThatCannotBeMadeLeavesTheNamesAsTheyWere) {
     ASSERT_GE(spare, 0);
 
     const platform::SwapResult result =
-        platform::ReplaceBySwapping(disk, names, "new", /*mayKeep=*/true, spare);
+        platform::ReplaceBySwapping(disk, names, "new", /*mayKeep=*/true, spare,
+                                    /*readOnlyDirectory=*/{});
     EXPECT_FALSE(result.swapped);
     EXPECT_EQ(result.refused, refuse);
     EXPECT_EQ(result.fd, -1);
@@ -120,7 +122,8 @@ TEST(KeptFileNames, RenamingKeepsTheVersionReplacedThroughASecondName) {
   disk.RefuseSwaps();
   platform::ScopedFileSystem use(disk);
   const platform::RenameResult result =
-      platform::ReplaceByRenaming(disk, names, "new", /*mayKeep=*/true, /*writersOwn=*/false);
+      platform::ReplaceByRenaming(disk, names, "new", /*mayKeep=*/true, /*writersOwn=*/false,
+                                  /*readOnlyDirectory=*/{});
   ASSERT_GE(result.fd, 0);
   disk.Close(result.fd);
   EXPECT_EQ(result.kept, Kept::kLinked);
@@ -150,13 +153,15 @@ TEST(KeptFileNames, AKilledSaveLeavesEachNameHoldingAWholeVersion) {
         platform::log::Capture quiet;
         if (swaps) {
           const platform::SwapResult result =
-              platform::ReplaceBySwapping(disk, names, "new", /*mayKeep=*/true, /*spare=*/-1);
+              platform::ReplaceBySwapping(disk, names, "new", /*mayKeep=*/true, /*spare=*/-1,
+                                          /*readOnlyDirectory=*/{});
           ASSERT_TRUE(result.swapped);
           fd = result.fd;
           kept = result.kept;
         } else {
           const platform::RenameResult result = platform::ReplaceByRenaming(
-              disk, names, "new", /*mayKeep=*/true, /*writersOwn=*/false);
+              disk, names, "new", /*mayKeep=*/true, /*writersOwn=*/false,
+              /*readOnlyDirectory=*/{});
           fd = result.fd;
           kept = result.kept;
         }
