@@ -36,7 +36,6 @@ void AddEngineServices(platform::Engine& engine, const std::filesystem::path& da
         "{}: the data directory is read-only: progress is read from it, but "
         "nothing will be saved",
         dataDir.string());
-    platform::MarkReadOnlyDirectory(dataDir);
   }
   // Input comes first: its frame-begin hook is frame step 1. The store comes last, so that its
   // frame-end flush sees everything the frame wrote.
@@ -50,7 +49,9 @@ void AddEngineServices(platform::Engine& engine, const std::filesystem::path& da
     engine.AddService<platform::Analytics>(std::make_unique<DroppedEvents>());
   }
   engine.AddService<platform::Attribution>(dataDir);
-  engine.AddService<platform::KeptFileWriter>();
+  engine.AddService<platform::KeptFileWriter>(
+      platform::KeptFileWriter::Syncing::kInTheBackground,
+      engine.Service<platform::DataDirectory>().ReadOnlyDirectory());
   engine.AddService<platform::PrefsStore>(dataDir);
 }
 

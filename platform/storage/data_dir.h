@@ -35,6 +35,11 @@ class DataDirectory : public EngineService {
   const std::filesystem::path& Path() const { return path_; }
   // False when the directory is read-only: what it holds is read, nothing is saved.
   bool Writable() const { return writable_; }
+  // The directory when it is read-only, which start-up says once: the writers of its files then
+  // stay quiet about their failures (see ReportWriteFailure). Empty when it is writable.
+  std::filesystem::path ReadOnlyDirectory() const {
+    return writable_ ? std::filesystem::path() : path_;
+  }
   // A file of the data directory.
   std::filesystem::path File(const std::string& name) const { return path_ / name; }
 

@@ -68,8 +68,6 @@ int SyncDirectory(FileSystem& files, const std::filesystem::path& directory) {
 // What the file layer remembers about writes that failed; guarded by its mutex.
 struct WriteFailures {
   std::mutex mutex;
-  // Directories known to refuse new files; their failed writes are not logged again.
-  std::vector<std::filesystem::path> readOnlyDirectories;
   // Files whose last write failed, said once.
   std::vector<std::filesystem::path> failing;
 };
@@ -91,20 +89,17 @@ std::string TemporaryPath(const std::filesystem::path& path, uint64_t tag) {
          std::to_string(tag);
 }
 
-void MarkReadOnlyDirectory(const std::filesystem::path& directory) {
-  WriteFailures& failures = Failures();
-  std::lock_guard lock(failures.mutex);
-  // Through a file name, so that "dir/" and "dir" name the same directory.
-  failures.readOnlyDirectories.push_back((directory.lexically_normal() / "file").parent_path());
-}
-
-void ReportWriteFailure(const std::filesystem::path& path, const std::string& message) {
+void ReportWriteFailure(const std::filesystem::path& path, const std::string& message,
+                        const std::filesystem::path& readOnlyDirectory) {
   const std::filesystem::path file = path.lexically_normal();
+  // Through a file name, so that "dir/" and "dir" name the same directory.
+  if (!readOnlyDirectory.empty() &&
+      file.parent_path() == (readOnlyDirectory.lexically_normal() / "file").parent_path()) {
+    return;
+  }
   WriteFailures& failures = Failures();
   {
     std::lock_guard lock(failures.mutex);
-    const auto& readOnly = failures.readOnlyDirectories;
-    if (std::find(readOnly.begin(), readOnly.end(), file.parent_path()) != readOnly.end()) return;
     if (std::find(failures.failing.begin(), failures.failing.end(), file) != failures.failing.end())
       return;
     failures.failing.push_back(file);
@@ -251,28 +246,33 @@ int CreateTemporary(FileSystem& files, const std::string& tempPath) {
 // Writes `contents` to the temporary open at `fd`: true, or false with the temporary closed and
 // removed and the failure reported.
 bool FillTemporary(FileSystem& files, const std::filesystem::path& path,
-                   const std::string& tempPath, int fd, std::string_view contents) {
+                   const std::string& tempPath, int fd, std::string_view contents,
+                   const std::filesystem::path& readOnlyDirectory) {
   const int error = WriteAll(files, fd, contents);
   if (error == 0) return true;
   files.Close(fd);
   files.Unlink(tempPath.c_str());
   ReportWriteFailure(path,
                      fmt::format("{}: cannot write the new contents: {}; the old file is kept",
-                                 path.string(), ErrnoText(error)));
+                                 path.string(), ErrnoText(error)),
+                     readOnlyDirectory);
   return false;
 }
 
 // Creates the temporary `tempPath` beside `path` and writes `contents` to it, unsynced: its
 // descriptor, or -1 with the temporary removed, the old file untouched and the failure reported.
 int WriteTemporary(FileSystem& files, const std::filesystem::path& path,
-                   const std::string& tempPath, std::string_view contents) {
+                   const std::string& tempPath, std::string_view contents,
+                   const std::filesystem::path& readOnlyDirectory) {
   const int fd = CreateTemporary(files, tempPath);
   if (fd < 0) {
-    ReportWriteFailure(path, fmt::format("{}: cannot create a temporary file to write: {}",
-                                         path.string(), ErrnoText(errno)));
+    ReportWriteFailure(path,
+                       fmt::format("{}: cannot create a temporary file to write: {}", path.string(),
+                                   ErrnoText(errno)),
+                       readOnlyDirectory);
     return -1;
   }
-  return FillTemporary(files, path, tempPath, fd, contents) ? fd : -1;
+  return FillTemporary(files, path, tempPath, fd, contents, readOnlyDirectory) ? fd : -1;
 }
 
 // Writes the temporary `tempPath` beside `path` and renames it over the target. With `syncFirst`
@@ -280,9 +280,9 @@ int WriteTemporary(FileSystem& files, const std::filesystem::path& path,
 // is its descriptor, left open for a later sync. -1 on failure: the temporary removed, the old
 // file kept, the failure reported.
 int ReplaceThroughTemporary(FileSystem& files, const std::filesystem::path& path,
-                            const std::string& tempPath, std::string_view contents,
-                            bool syncFirst) {
-  const int fd = WriteTemporary(files, path, tempPath, contents);
+                            const std::string& tempPath, std::string_view contents, bool syncFirst,
+                            const std::filesystem::path& readOnlyDirectory) {
+  const int fd = WriteTemporary(files, path, tempPath, contents, readOnlyDirectory);
   if (fd < 0) return -1;
 
   const char* step = "sync";
@@ -303,8 +303,10 @@ int ReplaceThroughTemporary(FileSystem& files, const std::filesystem::path& path
   if (error != 0) {
     if (open) files.Close(fd);
     files.Unlink(tempPath.c_str());
-    ReportWriteFailure(path, fmt::format("{}: cannot {} the new contents: {}; the old file is kept",
-                                         path.string(), step, ErrnoText(error)));
+    ReportWriteFailure(path,
+                       fmt::format("{}: cannot {} the new contents: {}; the old file is kept",
+                                   path.string(), step, ErrnoText(error)),
+                       readOnlyDirectory);
     return -1;
   }
   return syncFirst ? 0 : fd;
@@ -312,16 +314,20 @@ int ReplaceThroughTemporary(FileSystem& files, const std::filesystem::path& path
 
 }  // namespace
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents) {
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents,
+                     const std::filesystem::path& readOnlyDirectory) {
   FileSystem& files = CurrentFileSystem();
   const std::string tempPath = TemporaryPath(path, NewTemporaryTag());
-  if (ReplaceThroughTemporary(files, path, tempPath, contents, /*syncFirst=*/true) < 0)
+  if (ReplaceThroughTemporary(files, path, tempPath, contents, /*syncFirst=*/true,
+                              readOnlyDirectory) < 0)
     return false;
   // The rename is only durable once the directory entry itself is on disk.
   const int error = SyncDirectory(files, path.parent_path());
   if (error != 0) {
-    ReportWriteFailure(path, fmt::format("{}: written, but cannot sync its directory: {}",
-                                         path.string(), ErrnoText(error)));
+    ReportWriteFailure(path,
+                       fmt::format("{}: written, but cannot sync its directory: {}", path.string(),
+                                   ErrnoText(error)),
+                       readOnlyDirectory);
     return false;
   }
   ReportWriteSuccess(path);
@@ -329,14 +335,14 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
 }
 
 int ReplaceFileUnsynced(const std::filesystem::path& path, const std::string& temporary,
-                        std::string_view contents) {
+                        std::string_view contents, const std::filesystem::path& readOnlyDirectory) {
   return ReplaceThroughTemporary(CurrentFileSystem(), path, temporary, contents,
-                                 /*syncFirst=*/false);
+                                 /*syncFirst=*/false, readOnlyDirectory);
 }
 
 int WriteFreshTemporary(const std::filesystem::path& path, const std::string& temporary,
-                        std::string_view contents) {
-  return WriteTemporary(CurrentFileSystem(), path, temporary, contents);
+                        std::string_view contents, const std::filesystem::path& readOnlyDirectory) {
+  return WriteTemporary(CurrentFileSystem(), path, temporary, contents, readOnlyDirectory);
 }
 
 int CreateSpareTemporary(const std::string& temporary) {
@@ -344,8 +350,9 @@ int CreateSpareTemporary(const std::string& temporary) {
 }
 
 bool WriteSpareTemporary(const std::filesystem::path& path, const std::string& temporary, int fd,
-                         std::string_view contents) {
-  return FillTemporary(CurrentFileSystem(), path, temporary, fd, contents);
+                         std::string_view contents,
+                         const std::filesystem::path& readOnlyDirectory) {
+  return FillTemporary(CurrentFileSystem(), path, temporary, fd, contents, readOnlyDirectory);
 }
 
 int SyncDirectory(const std::filesystem::path& directory) {

@@ -64,8 +64,9 @@ std::string TemporaryPath(const std::filesystem::path& path, uint64_t tag);
 // it, renames it over the target and syncs the directory. On failure the temporary file is removed,
 // the old file is left as it was, the failure is logged (see ReportWriteFailure) and the result is
 // false (also when only the final directory sync failed: the new contents are then in place but
-// may not survive a power loss).
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents);
+// may not survive a power loss). `readOnlyDirectory`: see ReportWriteFailure.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents,
+                     const std::filesystem::path& readOnlyDirectory = {});
 
 // Replaces the file as WriteFileAtomic does, through the temporary `temporary`, but without
 // waiting for the disk: writes the temporary and renames it over the target. A killed process then
@@ -74,7 +75,8 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
 // sync and to be closed by the caller; on failure -1, the temporary file removed, the old file left
 // as it was and the failure logged.
 int ReplaceFileUnsynced(const std::filesystem::path& path, const std::string& temporary,
-                        std::string_view contents);
+                        std::string_view contents,
+                        const std::filesystem::path& readOnlyDirectory = {});
 
 // Writes `contents` to a new file at `temporary` beside `path`, unsynced, and returns its
 // descriptor, to be closed by the caller. A file left at that name (by a killed process whose id
@@ -82,7 +84,8 @@ int ReplaceFileUnsynced(const std::filesystem::path& path, const std::string& te
 // version kept elsewhere (see KeptFileWriter). On failure -1, nothing left behind and the failure
 // logged.
 int WriteFreshTemporary(const std::filesystem::path& path, const std::string& temporary,
-                        std::string_view contents);
+                        std::string_view contents,
+                        const std::filesystem::path& readOnlyDirectory = {});
 
 // Creates a new, empty file at `temporary`, as WriteFreshTemporary does, for a later save to fill
 // with WriteSpareTemporary: its descriptor, or -1 with errno set and nothing logged.
@@ -92,24 +95,23 @@ int CreateSpareTemporary(const std::string& temporary);
 // CreateSpareTemporary): true, or false with the temporary closed and removed and the failure
 // logged.
 bool WriteSpareTemporary(const std::filesystem::path& path, const std::string& temporary, int fd,
-                         std::string_view contents);
+                         std::string_view contents,
+                         const std::filesystem::path& readOnlyDirectory = {});
 
 // A failed write of `path` is said once: `message` is logged as an error unless the last write of
 // `path` failed too and was said already. A write that then succeeds says so (see
-// ReportWriteSuccess), and the next failure is said again. Writes into a directory marked
-// read-only (see MarkReadOnlyDirectory) are not said at all. Any thread.
-void ReportWriteFailure(const std::filesystem::path& path, const std::string& message);
+// ReportWriteSuccess), and the next failure is said again. Writes into `readOnlyDirectory`, a
+// directory whose refusal of new files has been said already (a read-only data directory, warned
+// about once at start-up: see DataDirectory::ReadOnlyDirectory), are not said at all; empty for
+// none. Any thread.
+void ReportWriteFailure(const std::filesystem::path& path, const std::string& message,
+                        const std::filesystem::path& readOnlyDirectory = {});
 
 // A write of `path` succeeded: one line saying it is saved again when its writes were failing.
 void ReportWriteSuccess(const std::filesystem::path& path);
 
 // Syncs the directory's entries to disk (the current directory when empty); 0, or the errno.
 int SyncDirectory(const std::filesystem::path& directory);
-
-// Marks `directory` as one whose refusal of new files has been reported already (a read-only
-// data directory, warned about once at start-up): WriteFileAtomic into it then fails without
-// logging. For the one thread that saves files.
-void MarkReadOnlyDirectory(const std::filesystem::path& directory);
 
 // Renames a file that could not be read as what it should hold to "<name>.unreadable-<unix
 // time>" (with "-2", "-3"... when that is taken) beside it, so that the next save does not

@@ -42,24 +42,28 @@
 // WebAssembly build does) the syncing is done at the end of the frame, on the frame's own thread:
 // the same steps in the same order, one batch per frame, so every promise above still holds and
 // only the frame pays for the disk.
+//
+// The writer puts together parts of one job each: the name steps (kept_file_names.h), the versions
+// and their batches (kept_file_batches.h), the spares (kept_file_spares.h) and the thread that
+// syncs in the background (kept_file_sync_thread.h).
 
 #include "platform/core/engine.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/json_record.h"
+#include "platform/storage/kept_file_batches.h"
+#include "platform/storage/kept_file_record.h"
+#include "platform/storage/kept_file_spares.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #ifndef KELVARRA_NO_THREADS
-#include <chrono>
-#include <condition_variable>
-#include <thread>
+#include "platform/storage/kept_file_sync_thread.h"
+
+#include <optional>
 #endif
 
 namespace platform {
@@ -74,7 +78,10 @@ class KeptFileWriter final : public EngineService {
     kAtFrameEnd,
   };
 
-  explicit KeptFileWriter(Syncing syncing = Syncing::kInTheBackground);
+  // `readOnlyDirectory`: a directory whose refusal of new files has been said already, where
+  // failed saves go unsaid (the engine's read-only data directory, see DataDirectory).
+  explicit KeptFileWriter(Syncing syncing = Syncing::kInTheBackground,
+                          std::filesystem::path readOnlyDirectory = {});
   // Syncs what is still to sync, then stops the thread.
   ~KeptFileWriter() override;
   KeptFileWriter(const KeptFileWriter&) = delete;
@@ -110,100 +117,22 @@ class KeptFileWriter final : public EngineService {
   }
 
  private:
-  // What the temporary's name holds between two saves of its file, and who may use it.
-  enum class Temporary {
-    kNothing,  // or what a killed process left, which a save removes first
-    kLetGo,    // the version a save let go of, for the writer's thread to remove
-    kSpare,    // an empty temporary the writer's thread made, open at `spare`
-    kMaking,   // the writer's thread is removing the name or making a spare
-    kSaving,   // a save is using it
-  };
-  // One kept file, made at its first save and kept: its names, and which of the versions this
-  // writer wrote its names hold (0 when neither does, or the version is not this writer's).
-  struct File {
-    std::filesystem::path path;
-    std::string previous;
-    // The second name a save gives the version it keeps, before renaming it to `previous`: a
-    // temporary file's name, so that start-up removes one left by a killed process.
-    std::string linkedPrevious;
-    // The new version's temporary name; after a swap, the name of the version it replaced.
-    std::string temporary;
-    std::filesystem::path directory;
-    uint64_t atPath = 0;
-    uint64_t atPrevious = 0;
-    // The newest version whose data is synced.
-    uint64_t synced = 0;
-    Temporary temporaryHolds = Temporary::kNothing;
-    int spare = -1;
-    // Its last save swapped names: the next is worth a spare.
-    bool wantsSpare = false;
-  };
-  // A version written by this writer: its descriptor, open while a name holds it, so that it is
-  // synced through it and freed by the writer, not by the frame's unlink or rename.
-  struct Version {
-    uint64_t number = 0;
-    int fd = -1;
-    File* file = nullptr;
-  };
-
-  File& FileOf(const std::filesystem::path& path);
-  // Whether the path or the previous version's name holds the version.
-  static bool Named(const Version& version);
-  // Whether the version at the file's path is to be named the previous one now (see the rules).
-  bool MayKeepAsPrevious(const File& file) const;
-  enum class Kept { kNothing, kLinked, kCopied };
-  // Keeps the version at `file.path` as "<name>.previous": the same file under a second name, or
-  // a synced copy where the file system has no second names; nothing when there is no file.
-  Kept KeepAsPrevious(File& file);
-  // Writes the new version, into `spare` when it is open, else into a temporary of its own, and
-  // swaps it into the file's place, then the version it replaced into the previous one's when
-  // `mayKeep`. False, the names left as they were and the temporary's holding nothing, where
-  // names cannot be swapped (`swapping_` is then false for good) or the file's name holds
-  // something other than a regular file; else `fd` is the new version's descriptor, or -1 when
-  // the save failed (logged, the old file left), and `kept` says whether the version replaced was
-  // kept. `spare` is -1 once used; `temporary` says what the temporary's name holds afterwards.
-  bool ReplaceBySwapping(File& file, std::string_view contents, bool mayKeep, int& spare, int& fd,
-                         Kept& kept, Temporary& temporary);
-  // Syncs the versions written so far and then their directories, once, with `makeSpares` first
-  // making the spares of the files saved since the last batch; whether all are durable.
-  bool SyncBatch(bool makeSpares);
-  // Removes what the saved files' temporary names hold and makes a spare in each place.
-  void MakeSpares();
+  KeptFile& FileOf(const std::filesystem::path& path);
 
   const Syncing syncing_;
+  const std::filesystem::path readOnlyDirectory_;
   // Of this writer's temporary names (see TemporaryPath).
   const uint64_t tag_;
   // Whether the file system swaps names, until a swap is refused. Of the thread that saves.
   bool swapping_ = true;
-  // Guards everything below; never held while waiting for the disk.
+  // Guards the files and what the parts below hold; never held while waiting for the disk.
   mutable std::mutex mutex_;
-  std::vector<std::unique_ptr<File>> files_;
-  std::vector<Version> unsynced_;
-  std::vector<Version> synced_;  // and named when they were last looked at
-  uint64_t written_ = 0;         // versions written so far, numbered from 1
-  uint64_t durable_ = 0;         // every version up to this one is durable or needs no syncing
-  // While a batch is being synced: the newest version in it.
-  bool batchOpen_ = false;
-  uint64_t batchNewest_ = 0;
-  uint64_t failedBatches_ = 0;
-  bool failing_ = false;  // so that a lasting failure is logged once
-  // Of SyncBatch, used by one batch at a time: kept for their capacity.
-  std::vector<Version> batch_;
-  std::vector<Version> unneeded_;
-  std::vector<const std::filesystem::path*> directories_;
-  std::vector<std::pair<File*, Temporary>> spareless_;  // and what their names held
+  KeptFileList files_;
+  KeptFileBatches batches_{mutex_};
+  KeptFileSpares spares_;
 #ifndef KELVARRA_NO_THREADS
-  // A spare has been made, or given up on.
-  std::condition_variable spareMade_;
-  void Run();
-  // How long the thread gathers saves before syncing them, unless SyncNow waits.
-  static constexpr std::chrono::milliseconds kGather{20};
-  bool wanted_ = false;  // a batch is asked for
-  bool urgent_ = false;  // by SyncNow, which waits for it
-  bool stopping_ = false;
-  std::condition_variable wake_;
-  std::condition_variable batchDone_;
-  std::thread thread_;
+  // With kInTheBackground.
+  std::optional<KeptFileSyncThread> thread_;
 #endif
 };
 

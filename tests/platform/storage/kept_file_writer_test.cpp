@@ -60,10 +60,12 @@ void SaveNewBoardAndKill(const std::filesystem::path& path, bool syncFirst) {
   ASSERT_TRUE(WIFSIGNALED(status));
 }
 
-// The operating system's calls, but writes fail with ENOSPC while `full`.
+// The operating system's calls, but writes fail with ENOSPC while `full`, and swaps of names with
+// EINVAL while `refusesSwaps`.
 class FullDisk final : public platform::FileSystem {
  public:
   bool full = false;
+  bool refusesSwaps = false;
   int Open(const char* path, int flags, mode_t mode) override {
     return disk_.Open(path, flags, mode);
   }
@@ -77,7 +79,9 @@ class FullDisk final : public platform::FileSystem {
   int Rename(const char* from, const char* to) override { return disk_.Rename(from, to); }
   int Link(const char* existing, const char* name) override { return disk_.Link(existing, name); }
   int Exchange(const char* first, const char* second) override {
-    return disk_.Exchange(first, second);
+    if (!refusesSwaps) return disk_.Exchange(first, second);
+    errno = EINVAL;
+    return -1;
   }
   int Unlink(const char* path) override { return disk_.Unlink(path); }
 
@@ -293,6 +297,36 @@ TEST(KeptFileWriter, FailedSavesAreSaidOnceAFileUntilOneSucceeds) {
     EXPECT_EQ(platform::ReadFile(board), "board once more");
     disk.full = false;
     EXPECT_TRUE(files.SyncNow());
+  }
+}
+
+// A writer given the data directory as read-only (said once at start-up) fails its saves there
+// without a word, by swaps and by renames alike, however the directory is spelled; a failed save
+// into another directory is still said.
+TEST(KeptFileWriter, FailedSavesIntoTheDirectorySaidReadOnlyAreNotSaidAgain) {
+  for (const char* given : {"data", "data/"}) {
+    for (const bool swaps : {true, false}) {
+      SCOPED_TRACE(std::string(given) + (swaps ? ", by swaps" : ", by renames"));
+      TempDir dir;
+      std::filesystem::create_directory(dir / "data");
+      const std::string board = (dir / "data" / "Save.txt").string();
+      const std::string elsewhere = (dir / "Save.txt").string();
+      FullDisk disk;
+      disk.refusesSwaps = !swaps;
+      platform::ScopedFileSystem use(disk);
+      KeptFileWriter files(Syncing::kAtFrameEnd, dir / given);
+      // Where swaps are refused, the writer stops asking for them here.
+      ASSERT_TRUE(files.Replace(dir / "SaveTasks.txt", "before the disk was full"));
+      disk.full = true;
+      platform::log::Capture log;
+      EXPECT_FALSE(files.Replace(board, "board"));
+      EXPECT_FALSE(files.Replace(elsewhere, "board"));
+      EXPECT_EQ(LinesWith(log, board, ""), 0) << testing::PrintToString(log.Lines());
+      EXPECT_EQ(LinesWith(log, elsewhere + ":", "[error]"), 1)
+          << testing::PrintToString(log.Lines());
+      disk.full = false;
+      EXPECT_TRUE(files.SyncNow());
+    }
   }
 }
 
