@@ -363,8 +363,9 @@ void SceneRenderer::AddMesh(const platform::MeshRenderer& renderer, const Frame&
 }
 
 void SceneRenderer::AddSlider(const platform::Slider& slider, const Frame& frame) {
-  // A box of the object's size in the background colour, and in front of its -z face a box
-  // filled from the left in the fill colour.
+  // A slider outside every HUD tree (a health bar over an enemy) draws in the world: a box of
+  // the object's size in the background colour, and in front of its -z face a box filled from
+  // the left in the fill colour.
   const uint32_t boxIndex = MeshIndex(MeshShape::kBox, MeshDetail::kFull);
   const Mat4 model = PosedLocalToWorld(slider.Object());
   const float fill = platform::Clamp(slider.FillFraction(), 0.0f, 1.0f);
