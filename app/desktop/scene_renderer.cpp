@@ -237,148 +237,189 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
   const platform::Camera* camera = settings ? settings->MainCamera() : nullptr;
   if (!camera) return;
 
-  const double now = scene.GetEngine().GetClock().Time();
-  const float aspect = platform::Camera::Aspect(viewportPixels);
-  const Mat4 view = camera->ViewMatrix();
-  const Mat4 viewProjection = camera->ProjectionMatrix(aspect) * view;
-  const Vec3 cameraPosition = camera->Object().Position();
-  const Vec3 cameraForward = camera->Object().Forward();
-  const bool viewMirrors = glm::determinant(glm::mat3(view)) < 0.0f;
-  // Pixels a unit spans at a depth of one unit.
-  const float pixelsPerUnit =
-      viewportPixels.y / (2.0f * std::tan(glm::radians(camera->fieldOfViewDegrees) * 0.5f));
-  const std::array<platform::Vec4, 6> frustum = FrustumPlanes(viewProjection);
+  Frame frame = View(scene, *camera, fog, viewportPixels);
+  TakeLight(scene, frame);
+  Gather(scene, frame);
+  SortParts();
+  UpdateShadows(frame);
+  UploadInstances();
+  SetUniforms(frame);
+  DrawOpaque();
+  DrawSky(frame);
+  DrawTranslucent();
+  ResetState();
+  drawnParts_ = opaque_.size() + translucent_.size();
+}
 
-  Vec3 lightDirection = kDefaultLightDirection;
-  Vec3 lightColor(1.0f);
-  Vec3 ambient = Vec3(platform::Light().ambientColor);
-  float shadowStrength = 0.0f;
+SceneRenderer::Frame SceneRenderer::View(const platform::Scene& scene,
+                                         const platform::Camera& camera,
+                                         const platform::RenderSettings& fog,
+                                         platform::Vec2 viewportPixels) {
+  Frame frame{.fog = fog, .camera = camera, .viewportPixels = viewportPixels};
+  frame.now = scene.GetEngine().GetClock().Time();
+  frame.aspect = platform::Camera::Aspect(viewportPixels);
+  const Mat4 view = camera.ViewMatrix();
+  frame.viewProjection = camera.ProjectionMatrix(frame.aspect) * view;
+  frame.cameraPosition = camera.Object().Position();
+  frame.cameraForward = camera.Object().Forward();
+  frame.viewMirrors = glm::determinant(glm::mat3(view)) < 0.0f;
+  frame.pixelsPerUnit =
+      viewportPixels.y / (2.0f * std::tan(glm::radians(camera.fieldOfViewDegrees) * 0.5f));
+  frame.frustum = FrustumPlanes(frame.viewProjection);
+  frame.sky = platform::Sky::Find(scene);
+  frame.skyTop = frame.sky ? Vec3(frame.sky->topColor) : Vec3(fog.fogColor);
+  frame.skyHorizon = frame.sky ? frame.sky->horizonShare : 1.0f;
+  return frame;
+}
+
+void SceneRenderer::TakeLight(const platform::Scene& scene, Frame& frame) const {
+  frame.lightDirection = kDefaultLightDirection;
+  frame.lightColor = Vec3(1.0f);
+  frame.ambient = Vec3(platform::Light().ambientColor);
+  frame.shadowStrength = 0.0f;
   for (const platform::Light* light : scene.FindAll<platform::Light>()) {
     if (!light->Enabled()) continue;
-    lightDirection = glm::normalize(light->Direction());
-    lightColor = Vec3(light->color) * light->intensity;
-    ambient = Vec3(light->ambientColor);
-    shadowStrength = shadows_[0].map ? platform::Clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+    frame.lightDirection = glm::normalize(light->Direction());
+    frame.lightColor = Vec3(light->color) * light->intensity;
+    frame.ambient = Vec3(light->ambientColor);
+    frame.shadowStrength =
+        shadows_[0].map ? platform::Clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
     break;
   }
+}
 
+void SceneRenderer::Gather(platform::Scene& scene, const Frame& frame) {
   opaque_.clear();
   translucent_.clear();
   casters_.clear();
-  std::vector<ColorRgba> colors;
   for (const platform::MeshRenderer* renderer : scene.FindAll<platform::MeshRenderer>()) {
-    if (!renderer->Enabled() || !renderer->visible) continue;
-    const platform::SceneObject& object = renderer->Object();
-    const platform::LookedPose looked =
-        platform::ApplyEffectLooks(object, PosedLocalToWorld(object), now);
-    float opacity = looked.opacity;
-    ColorRgba flash(0.0f);
-    if (const platform::Flash* over = platform::Flash::Over(object)) {
-      const float amount = over->Amount(now);
-      if (over->onlyWhileLit) {
-        if (amount <= 0.0f) continue;
-        opacity *= amount;
-      }
-      flash = ColorRgba(Vec3(over->color), amount * over->color.a);
-    }
-    if (opacity <= 0.0f) continue;
-    const Mat4& model = looked.world;
-    const float determinant = glm::determinant(glm::mat3(model));
-    if (!(std::abs(determinant) > kMinDeterminant)) continue;
-
-    const Vec3 position(model[3]);
-    const float depth = std::max(glm::dot(position - cameraPosition, cameraForward), 1e-3f);
-    const float radius = CullingRadius(renderer->shape, model);
-    const bool casts = renderer->castShadows && shadowStrength > 0.0f &&
-                       BoundingRadius(renderer->shape, model) >= kMinCasterRadius;
-    // Out of view, or too small to cover a pixel: drawn only into the shadows, if at all.
-    const bool seen =
-        !OutsideFrustum(frustum, position, radius) && radius * pixelsPerUnit / depth >= kMinPixels;
-    if (!seen && !casts) continue;
-    const float roundPixels = RoundRadius(renderer->shape, model) * pixelsPerUnit / depth;
-    const MeshDetail detail = !Round(renderer->shape)            ? MeshDetail::kFull
-                              : roundPixels < kTinyDetailPixels ? MeshDetail::kTiny
-                              : roundPixels < kLowDetailPixels  ? MeshDetail::kLow
-                                                                : MeshDetail::kFull;
-    const uint32_t meshIndex = MeshIndex(renderer->shape, detail);
-
-    colors.assign(std::max<size_t>(renderer->MaterialCount(), 1), ColorRgba(1.0f));
-    bool opaque = true;
-    for (size_t slot = 0; slot < renderer->MaterialCount(); ++slot) {
-      if (const platform::Material* material = renderer->MaterialAt(slot)) {
-        colors[slot] = material->color;
-      }
-      colors[slot].a *= opacity;
-      opaque = opaque && colors[slot].a >= 1.0f;
-    }
-    if (renderer->MaterialCount() == 0) colors[0].a *= opacity;
-    // The meshes wind counter-clockwise seen from outside; a mirroring model or view matrix
-    // turns that clockwise on screen.
-    if (seen) {
-      AddParts(meshes_[meshIndex], meshIndex, model, colors.data(), colors.size(), flash,
-               glm::distance(position, cameraPosition), (determinant < 0.0f) != viewMirrors,
-               renderer->receivesShadows);
-    }
-    if (casts && opaque && opacity >= 1.0f) {
-      // Soft shadows need no more than the low detail.
-      const MeshDetail castDetail = detail == MeshDetail::kTiny ? detail : MeshDetail::kLow;
-      casters_.push_back({MeshIndex(renderer->shape, castDetail), model});
-    }
+    if (renderer->Enabled() && renderer->visible) AddMesh(*renderer, frame);
   }
-  // Sliders outside every HUD tree (health bars over enemies) draw in the world: a box of the
-  // object's size in the background colour, and in front of its -z face a box filled from the
-  // left in the fill colour.
-  const uint32_t boxIndex = MeshIndex(MeshShape::kBox, MeshDetail::kFull);
   for (const platform::Slider* slider : scene.FindAll<platform::Slider>()) {
-    if (!slider->Shown() || slider->Object().GetInParent<platform::HudRoot>()) continue;
-    const Mat4 model = PosedLocalToWorld(slider->Object());
-    const float fill = platform::Clamp(slider->FillFraction(), 0.0f, 1.0f);
-    const Mat4 fillModel = model *
-                           glm::translate(Mat4(1.0f), Vec3((fill - 1.0f) * 0.5f, 0.0f, -0.55f)) *
-                           glm::scale(Mat4(1.0f), Vec3(fill, 0.8f, 0.1f));
-    const std::pair<Mat4, ColorRgba> bars[] = {{model, slider->backgroundColor},
-                                               {fillModel, slider->fillColor}};
-    for (const auto& [barModel, color] : bars) {
-      const float determinant = glm::determinant(glm::mat3(barModel));
-      if (!(std::abs(determinant) > kMinDeterminant)) continue;
-      AddParts(meshes_[boxIndex], boxIndex, barModel, &color, 1, ColorRgba(0.0f),
-               glm::distance(Vec3(barModel[3]), cameraPosition),
-               (determinant < 0.0f) != viewMirrors, false);
+    if (slider->Shown() && !slider->Object().GetInParent<platform::HudRoot>()) {
+      AddSlider(*slider, frame);
     }
   }
+}
+
+void SceneRenderer::AddMesh(const platform::MeshRenderer& renderer, const Frame& frame) {
+  const platform::SceneObject& object = renderer.Object();
+  const platform::LookedPose looked =
+      platform::ApplyEffectLooks(object, PosedLocalToWorld(object), frame.now);
+  float opacity = looked.opacity;
+  ColorRgba flash(0.0f);
+  if (const platform::Flash* over = platform::Flash::Over(object)) {
+    const float amount = over->Amount(frame.now);
+    if (over->onlyWhileLit) {
+      if (amount <= 0.0f) return;
+      opacity *= amount;
+    }
+    flash = ColorRgba(Vec3(over->color), amount * over->color.a);
+  }
+  if (opacity <= 0.0f) return;
+  const Mat4& model = looked.world;
+  const float determinant = glm::determinant(glm::mat3(model));
+  if (!(std::abs(determinant) > kMinDeterminant)) return;
+
+  const Vec3 position(model[3]);
+  const float depth =
+      std::max(glm::dot(position - frame.cameraPosition, frame.cameraForward), 1e-3f);
+  const float radius = CullingRadius(renderer.shape, model);
+  const bool casts = renderer.castShadows && frame.shadowStrength > 0.0f &&
+                     BoundingRadius(renderer.shape, model) >= kMinCasterRadius;
+  // Out of view, or too small to cover a pixel: drawn only into the shadows, if at all.
+  const bool seen = !OutsideFrustum(frame.frustum, position, radius) &&
+                    radius * frame.pixelsPerUnit / depth >= kMinPixels;
+  if (!seen && !casts) return;
+  const float roundPixels = RoundRadius(renderer.shape, model) * frame.pixelsPerUnit / depth;
+  const MeshDetail detail = !Round(renderer.shape)            ? MeshDetail::kFull
+                            : roundPixels < kTinyDetailPixels ? MeshDetail::kTiny
+                            : roundPixels < kLowDetailPixels  ? MeshDetail::kLow
+                                                              : MeshDetail::kFull;
+  const uint32_t meshIndex = MeshIndex(renderer.shape, detail);
+
+  colors_.assign(std::max<size_t>(renderer.MaterialCount(), 1), ColorRgba(1.0f));
+  bool opaque = true;
+  for (size_t slot = 0; slot < renderer.MaterialCount(); ++slot) {
+    if (const platform::Material* material = renderer.MaterialAt(slot)) {
+      colors_[slot] = material->color;
+    }
+    colors_[slot].a *= opacity;
+    opaque = opaque && colors_[slot].a >= 1.0f;
+  }
+  if (renderer.MaterialCount() == 0) colors_[0].a *= opacity;
+  // The meshes wind counter-clockwise seen from outside; a mirroring model or view matrix
+  // turns that clockwise on screen.
+  if (seen) {
+    AddParts(meshes_[meshIndex], meshIndex, model, colors_.data(), colors_.size(), flash,
+             glm::distance(position, frame.cameraPosition),
+             (determinant < 0.0f) != frame.viewMirrors, renderer.receivesShadows);
+  }
+  if (casts && opaque && opacity >= 1.0f) {
+    // Soft shadows need no more than the low detail.
+    const MeshDetail castDetail = detail == MeshDetail::kTiny ? detail : MeshDetail::kLow;
+    casters_.push_back({MeshIndex(renderer.shape, castDetail), model});
+  }
+}
+
+void SceneRenderer::AddSlider(const platform::Slider& slider, const Frame& frame) {
+  // A slider outside every HUD tree (a health bar over an enemy) draws in the world: a box of
+  // the object's size in the background colour, and in front of its -z face a box filled from
+  // the left in the fill colour.
+  const uint32_t boxIndex = MeshIndex(MeshShape::kBox, MeshDetail::kFull);
+  const Mat4 model = PosedLocalToWorld(slider.Object());
+  const float fill = platform::Clamp(slider.FillFraction(), 0.0f, 1.0f);
+  const Mat4 fillModel = model *
+                         glm::translate(Mat4(1.0f), Vec3((fill - 1.0f) * 0.5f, 0.0f, -0.55f)) *
+                         glm::scale(Mat4(1.0f), Vec3(fill, 0.8f, 0.1f));
+  const std::pair<Mat4, ColorRgba> bars[] = {{model, slider.backgroundColor},
+                                             {fillModel, slider.fillColor}};
+  for (const auto& [barModel, color] : bars) {
+    const float determinant = glm::determinant(glm::mat3(barModel));
+    if (!(std::abs(determinant) > kMinDeterminant)) continue;
+    AddParts(meshes_[boxIndex], boxIndex, barModel, &color, 1, ColorRgba(0.0f),
+             glm::distance(Vec3(barModel[3]), frame.cameraPosition),
+             (determinant < 0.0f) != frame.viewMirrors, false);
+  }
+}
+
+void SceneRenderer::SortParts() {
   std::sort(opaque_.begin(), opaque_.end(), [](const PartDraw& a, const PartDraw& b) {
     return a.batch != b.batch ? a.batch < b.batch : a.cameraDistance < b.cameraDistance;
   });
   std::stable_sort(
       translucent_.begin(), translucent_.end(),
       [](const PartDraw& a, const PartDraw& b) { return a.cameraDistance > b.cameraDistance; });
+}
 
-  GLint target = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-  const ShadowBuffer* shadowRead = nullptr;
-  if (!casters_.empty()) {
-    ShadowBuffer& latest = shadows_[shadowLatest_];
-    if (!latest.drawn || ++shadowFrames_ % 2 == 0) {
-      const size_t next = latest.drawn ? 1 - shadowLatest_ : shadowLatest_;
-      ShadowBuffer& drawn = shadows_[next];
-      drawn.view = FitShadowView(*camera, aspect, lightDirection, ShadowMap::kSize);
-      DrawShadows(*drawn.map, drawn.view);
-      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-      glViewport(0, 0, static_cast<GLsizei>(viewportPixels.x),
-                 static_cast<GLsizei>(viewportPixels.y));
-      // The map drawn before this one is read while this one is finished, if there is one.
-      shadowRead = latest.drawn ? &latest : &drawn;
-      drawn.drawn = true;
-      shadowLatest_ = next;
-    } else {
-      shadowRead = &latest;
-    }
-  } else {
-    shadowStrength = 0.0f;
+void SceneRenderer::UpdateShadows(Frame& frame) {
+  if (casters_.empty()) {
+    frame.shadowStrength = 0.0f;
     for (ShadowBuffer& buffer : shadows_)
       buffer.drawn = false;
+    return;
   }
+  ShadowBuffer& latest = shadows_[shadowLatest_];
+  if (latest.drawn && ++shadowFrames_ % 2 != 0) {
+    frame.shadowRead = &latest;
+    return;
+  }
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  const size_t next = latest.drawn ? 1 - shadowLatest_ : shadowLatest_;
+  ShadowBuffer& drawn = shadows_[next];
+  drawn.view = FitShadowView(frame.camera, frame.aspect, frame.lightDirection, ShadowMap::kSize);
+  DrawShadows(*drawn.map, drawn.view);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glViewport(0, 0, static_cast<GLsizei>(frame.viewportPixels.x),
+             static_cast<GLsizei>(frame.viewportPixels.y));
+  // The map drawn before this one is read while this one is finished, if there is one.
+  frame.shadowRead = latest.drawn ? &latest : &drawn;
+  drawn.drawn = true;
+  shadowLatest_ = next;
+}
 
+void SceneRenderer::UploadInstances() {
   instances_.clear();
   for (const std::vector<PartDraw>* draws : {&opaque_, &translucent_}) {
     for (const PartDraw& draw : *draws)
@@ -387,69 +428,75 @@ void SceneRenderer::Draw(platform::Scene& scene, platform::Vec2 viewportPixels) 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                instances_.data(), GL_STREAM_DRAW);
+}
 
-  const platform::Sky* sky = platform::Sky::Find(scene);
-  const Vec3 skyTop = sky ? Vec3(sky->topColor) : Vec3(fog.fogColor);
-  const float skyHorizon = sky ? sky->horizonShare : 1.0f;
-
+void SceneRenderer::SetUniforms(const Frame& frame) {
+  const platform::RenderSettings& fog = frame.fog;
   // Both programs take the frame's light, fog and sky; the receivers' one also the shadows.
   for (const GlProgram* program : {program_.get(), shadedProgram_.get()}) {
     program->Use();
     glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    glUniform3fv(program->Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
-    glUniform3fv(program->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(program->Uniform("uAmbient"), 1, glm::value_ptr(ambient));
-    glUniform3fv(program->Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
+                       glm::value_ptr(frame.viewProjection));
+    glUniform3fv(program->Uniform("uLightDirection"), 1, glm::value_ptr(frame.lightDirection));
+    glUniform3fv(program->Uniform("uLightColor"), 1, glm::value_ptr(frame.lightColor));
+    glUniform3fv(program->Uniform("uAmbient"), 1, glm::value_ptr(frame.ambient));
+    glUniform3fv(program->Uniform("uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
     glUniform3f(program->Uniform("uFogColor"), fog.fogColor.r, fog.fogColor.g, fog.fogColor.b);
     glUniform2f(program->Uniform("uFogRange"), fog.fogStartDistance, fog.fogEndDistance);
-    glUniform3fv(program->Uniform("uSkyTop"), 1, glm::value_ptr(skyTop));
-    glUniform1f(program->Uniform("uSkyHorizon"), skyHorizon);
+    glUniform3fv(program->Uniform("uSkyTop"), 1, glm::value_ptr(frame.skyTop));
+    glUniform1f(program->Uniform("uSkyHorizon"), frame.skyHorizon);
   }
-  if (shadowRead) {
-    glUniform1f(shadedProgram_->Uniform("uShadowStrength"), shadowStrength);
+  if (frame.shadowRead) {
+    glUniform1f(shadedProgram_->Uniform("uShadowStrength"), frame.shadowStrength);
     glUniformMatrix4fv(shadedProgram_->Uniform("uShadowMatrix"), 1, GL_FALSE,
-                       glm::value_ptr(shadowRead->view.shadowMatrix));
+                       glm::value_ptr(frame.shadowRead->view.shadowMatrix));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowRead->map->Texture());
+    glBindTexture(GL_TEXTURE_2D, frame.shadowRead->map->Texture());
     glUniform1i(shadedProgram_->Uniform("uShadowMap"), 0);
   }
-  receiving_ = shadowRead != nullptr;
+  receiving_ = frame.shadowRead != nullptr;
+}
 
+void SceneRenderer::DrawOpaque() {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   DrawRuns(opaque_, 0);
+}
 
-  if (sky) {
-    skyProgram_->Use();
-    glUniform3fv(skyProgram_->Uniform("uSkyTop"), 1, glm::value_ptr(skyTop));
-    glUniform3f(skyProgram_->Uniform("uFogColor"), fog.fogColor.r, fog.fogColor.g, fog.fogColor.b);
-    glUniform1f(skyProgram_->Uniform("uSkyHorizon"), skyHorizon);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(skyArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    ++drawCalls_;
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-  }
+void SceneRenderer::DrawSky(const Frame& frame) {
+  if (!frame.sky) return;
+  const platform::RenderSettings& fog = frame.fog;
+  skyProgram_->Use();
+  glUniform3fv(skyProgram_->Uniform("uSkyTop"), 1, glm::value_ptr(frame.skyTop));
+  glUniform3f(skyProgram_->Uniform("uFogColor"), fog.fogColor.r, fog.fogColor.g, fog.fogColor.b);
+  glUniform1f(skyProgram_->Uniform("uSkyHorizon"), frame.skyHorizon);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  ++drawCalls_;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
 
-  if (!translucent_.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawRuns(translucent_, opaque_.size());
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
+void SceneRenderer::DrawTranslucent() {
+  if (translucent_.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawRuns(translucent_, opaque_.size());
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::ResetState() {
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
-  drawnParts_ = opaque_.size() + translucent_.size();
 }
 
 void SceneRenderer::DrawShadows(const ShadowMap& map, const ShadowView& view) {

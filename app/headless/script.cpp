@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <sstream>
 #include <type_traits>
 
@@ -35,103 +36,146 @@ std::optional<T> Number(const std::string& word) {
   return value;
 }
 
-// Parses one line's words into a command, or returns what was expected.
-std::variant<Command, std::string> ParseWords(const std::vector<std::string>& w) {
-  const std::string& verb = w[0];
-  const size_t args = w.size() - 1;
-  auto floats = [&](size_t count,
-                    const char* usage) -> std::variant<std::vector<float>, std::string> {
-    if (args != count) return std::string(verb + ": expected " + usage);
-    std::vector<float> values;
-    for (size_t i = 1; i <= count; ++i) {
-      auto value = Number<float>(w[i]);
-      if (!value) return verb + ": expected " + usage + ", found \"" + Echo(w[i]) + "\"";
-      values.push_back(*value);
-    }
-    return values;
-  };
+using Parsed = std::variant<Command, std::string>;
 
-  if (verb == "frames") {
-    auto n = args == 1 ? Number<int>(w[1]) : std::nullopt;
-    if (!n || *n < 0) return std::string("frames: expected a whole number of frames N >= 0");
-    return FramesCommand{*n};
+// One line's words as its verb's parser reads them, and the messages it answers with.
+struct Line {
+  const std::vector<std::string>& words;  // the verb first
+  const char* usage;                      // the verb's
+
+  const std::string& Argument(size_t index) const { return words[index + 1]; }
+  size_t Arguments() const { return words.size() - 1; }
+  // "<verb>: expected <what>"; the usage unless told.
+  std::string Expected(const char* what) const { return words[0] + ": expected " + what; }
+  std::string Expected() const { return Expected(usage); }
+  // The same, followed by the argument at `index` that is not what was expected.
+  std::string Found(const char* what, size_t index) const {
+    return Expected(what) + ", found \"" + Echo(Argument(index)) + "\"";
   }
-  if (verb == "seconds") {
-    auto s = args == 1 ? Number<double>(w[1]) : std::nullopt;
-    if (!s || *s < 0) return std::string("seconds: expected a number of seconds S >= 0");
-    return SecondsCommand{*s};
+  std::string Found(size_t index) const { return Found(usage, index); }
+};
+
+// A verb: its name, the shape of its arguments (how many, and what the message for a wrong line
+// says was expected) and the parser that builds its command from a line of that many.
+struct Verb {
+  const char* name;
+  size_t minArguments;
+  size_t maxArguments;
+  const char* usage;
+  Parsed (*parse)(const Line& line);
+};
+
+// Reads the first arguments into `values`; on one that is not a number, returns the message.
+std::optional<std::string> Floats(const Line& line, std::span<float> values) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    const auto value = Number<float>(line.Argument(i));
+    if (!value) return line.Found(i);
+    values[i] = *value;
   }
-  if (verb == "tap") {
-    auto v = floats(2, "two numbers X Y (screen pixels)");
-    if (auto* error = std::get_if<std::string>(&v)) return *error;
-    auto& f = std::get<std::vector<float>>(v);
-    return TapCommand{{f[0], f[1]}};
+  return std::nullopt;
+}
+
+// Reads the argument at `index` into `frames`, a count of at least 1; else returns the message.
+std::optional<std::string> DragFrames(const Line& line, size_t index, int& frames) {
+  const auto value = Number<int>(line.Argument(index));
+  if (!value || *value < 1) return line.Found("a whole number of FRAMES >= 1", index);
+  frames = *value;
+  return std::nullopt;
+}
+
+Parsed ParseFrames(const Line& line) {
+  const auto n = Number<int>(line.Argument(0));
+  if (!n || *n < 0) return line.Expected();
+  return FramesCommand{*n};
+}
+
+Parsed ParseSeconds(const Line& line) {
+  const auto s = Number<double>(line.Argument(0));
+  if (!s || *s < 0) return line.Expected();
+  return SecondsCommand{*s};
+}
+
+Parsed ParseTap(const Line& line) {
+  float f[2];
+  if (auto error = Floats(line, f)) return *error;
+  return TapCommand{{f[0], f[1]}};
+}
+
+Parsed ParseTapWorld(const Line& line) {
+  float f[3];
+  if (auto error = Floats(line, f)) return *error;
+  return TapWorldCommand{{f[0], f[1], f[2]}};
+}
+
+Parsed ParseDrag(const Line& line) {
+  float f[4];
+  int frames = 0;
+  if (auto error = Floats(line, f)) return *error;
+  if (auto error = DragFrames(line, 4, frames)) return *error;
+  return DragCommand{{f[0], f[1]}, {f[2], f[3]}, frames};
+}
+
+Parsed ParseWorldDrag(const Line& line, bool release) {
+  float f[6];
+  int frames = 0;
+  if (auto error = Floats(line, f)) return *error;
+  if (auto error = DragFrames(line, 6, frames)) return *error;
+  return DragWorldCommand{{f[0], f[1], f[2]}, {f[3], f[4], f[5]}, frames, release};
+}
+
+Parsed ParseCall(const Line& line) {
+  CallCommand call{line.Argument(0), line.Argument(1), std::nullopt};
+  if (line.Arguments() == 3) call.argument = line.Argument(2);
+  return call;
+}
+
+constexpr const char* kWorldDragUsage = "X1 Y1 Z1 X2 Y2 Z2 FRAMES (two world positions)";
+
+// Every verb a script knows, in the order the unknown-verb message lists them.
+constexpr Verb kVerbs[] = {
+    {"frames", 1, 1, "a whole number of frames N >= 0", ParseFrames},
+    {"seconds", 1, 1, "a number of seconds S >= 0", ParseSeconds},
+    {"tap", 2, 2, "two numbers X Y (screen pixels)", ParseTap},
+    {"tap-world", 3, 3, "three numbers X Y Z (a world position)", ParseTapWorld},
+    {"drag", 5, 5, "X1 Y1 X2 Y2 FRAMES", ParseDrag},
+    {"drag-world", 7, 7, kWorldDragUsage,
+     [](const Line& line) { return ParseWorldDrag(line, true); }},
+    {"hold-world", 7, 7, kWorldDragUsage,
+     [](const Line& line) { return ParseWorldDrag(line, false); }},
+    {"release", 0, 0, "no arguments", [](const Line&) -> Parsed { return ReleaseCommand{}; }},
+    {"press", 1, 1, "the object path of a button",
+     [](const Line& line) -> Parsed { return PressCommand{line.Argument(0)}; }},
+    {"call", 2, 3, "TARGET OPERATION [ARG]", ParseCall},
+    {"app-pause", 0, 0, "no arguments",
+     [](const Line&) -> Parsed { return AppPauseCommand{true}; }},
+    {"app-resume", 0, 0, "no arguments",
+     [](const Line&) -> Parsed { return AppPauseCommand{false}; }},
+    {"quit", 0, 0, "no arguments", [](const Line&) -> Parsed { return QuitCommand{}; }},
+    {"dump", 1, 1, "a file name",
+     [](const Line& line) -> Parsed { return DumpCommand{line.Argument(0)}; }},
+};
+
+// "frames, seconds, ... quit or dump".
+std::string VerbNames() {
+  std::string names;
+  for (size_t i = 0; i < std::size(kVerbs); ++i) {
+    if (i > 0) names += i + 1 == std::size(kVerbs) ? " or " : ", ";
+    names += kVerbs[i].name;
   }
-  if (verb == "tap-world") {
-    auto v = floats(3, "three numbers X Y Z (a world position)");
-    if (auto* error = std::get_if<std::string>(&v)) return *error;
-    auto& f = std::get<std::vector<float>>(v);
-    return TapWorldCommand{{f[0], f[1], f[2]}};
-  }
-  if (verb == "drag") {
-    constexpr const char* kUsage = "X1 Y1 X2 Y2 FRAMES";
-    if (args != 5) return std::string("drag: expected ") + kUsage;
-    float f[4];
-    for (size_t i = 0; i < 4; ++i) {
-      auto value = Number<float>(w[i + 1]);
-      if (!value)
-        return std::string("drag: expected ") + kUsage + ", found \"" + Echo(w[i + 1]) + "\"";
-      f[i] = *value;
+  return names;
+}
+
+// Parses one line's words into a command, or returns what was expected.
+Parsed ParseWords(const std::vector<std::string>& words) {
+  for (const Verb& verb : kVerbs) {
+    if (words[0] != verb.name) continue;
+    const Line line{words, verb.usage};
+    if (line.Arguments() < verb.minArguments || line.Arguments() > verb.maxArguments) {
+      return line.Expected();
     }
-    auto frames = Number<int>(w[5]);
-    if (!frames || *frames < 1) {
-      return "drag: expected a whole number of FRAMES >= 1, found \"" + Echo(w[5]) + "\"";
-    }
-    return DragCommand{{f[0], f[1]}, {f[2], f[3]}, *frames};
+    return verb.parse(line);
   }
-  if (verb == "drag-world" || verb == "hold-world") {
-    constexpr const char* kUsage = "X1 Y1 Z1 X2 Y2 Z2 FRAMES (two world positions)";
-    if (args != 7) return verb + ": expected " + kUsage;
-    float f[6];
-    for (size_t i = 0; i < 6; ++i) {
-      auto value = Number<float>(w[i + 1]);
-      if (!value) return verb + ": expected " + kUsage + ", found \"" + Echo(w[i + 1]) + "\"";
-      f[i] = *value;
-    }
-    auto frames = Number<int>(w[7]);
-    if (!frames || *frames < 1) {
-      return verb + ": expected a whole number of FRAMES >= 1, found \"" + Echo(w[7]) + "\"";
-    }
-    return DragWorldCommand{{f[0], f[1], f[2]}, {f[3], f[4], f[5]}, *frames, verb == "drag-world"};
-  }
-  if (verb == "release") {
-    if (args != 0) return std::string("release: expected no arguments");
-    return ReleaseCommand{};
-  }
-  if (verb == "press") {
-    if (args != 1) return std::string("press: expected the object path of a button");
-    return PressCommand{w[1]};
-  }
-  if (verb == "call") {
-    if (args < 2 || args > 3) {
-      return std::string("call: expected TARGET OPERATION [ARG]");
-    }
-    CallCommand call{w[1], w[2], std::nullopt};
-    if (args == 3) call.argument = w[3];
-    return call;
-  }
-  if (verb == "app-pause" || verb == "app-resume" || verb == "quit") {
-    if (args != 0) return verb + ": expected no arguments";
-    if (verb == "quit") return QuitCommand{};
-    return AppPauseCommand{verb == "app-pause"};
-  }
-  if (verb == "dump") {
-    if (args != 1) return std::string("dump: expected a file name");
-    return DumpCommand{w[1]};
-  }
-  return "unknown command \"" + Echo(verb) +
-         "\"; expected frames, seconds, tap, tap-world, drag, drag-world, hold-world, release, "
-         "press, call, app-pause, app-resume, quit or dump";
+  return "unknown command \"" + Echo(words[0]) + "\"; expected " + VerbNames();
 }
 
 }  // namespace

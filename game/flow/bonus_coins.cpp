@@ -9,7 +9,7 @@
 namespace game {
 
 void BonusCoins::SetBonusCoins(int coins) {
-  if (BonusCoinsText) BonusCoinsText->text = "+" + std::to_string(coins);
+  if (BonusCoinsText) BonusCoinsText->text = std::string("+").append(std::to_string(coins));
   _BonusCoins = coins;
 }
 

@@ -13,11 +13,12 @@ namespace platform {
 Analytics::Analytics(const std::filesystem::path& dataDir, size_t queueCapacity)
     : Analytics(std::make_unique<JsonLinesSink>(dataDir / kFileName), queueCapacity) {}
 
-Analytics::Analytics(std::unique_ptr<AnalyticsSink> sink, size_t queueCapacity)
-    : sink_(std::move(sink)), capacity_(queueCapacity) {
+Analytics::Analytics(std::unique_ptr<AnalyticsSink> sink, [[maybe_unused]] size_t queueCapacity)
+    : sink_(std::move(sink)) {
   assert(sink_ && "Analytics: a sink is required");
-  assert(capacity_ > 0 && "Analytics: the queue needs room for at least one event");
+  assert(queueCapacity > 0 && "Analytics: the queue needs room for at least one event");
 #ifndef KELVARRA_NO_THREADS
+  capacity_ = queueCapacity;
   queue_.reserve(capacity_);
   writer_ = std::thread([this] { RunWriter(); });
 #endif

@@ -57,11 +57,11 @@ class Analytics : public EngineService {
   void Drain(bool close);
 
   std::unique_ptr<AnalyticsSink> sink_;
-  const size_t capacity_;
 
 #ifndef KELVARRA_NO_THREADS
   void RunWriter();
 
+  size_t capacity_ = 0;  // of queue_, set by the constructor
   mutable std::mutex mutex_;
   std::condition_variable wake_;     // the writer waits on it for work
   std::condition_variable drained_;  // Drain waits on it for the writer

@@ -35,7 +35,7 @@ TEST_F(VictoryBonusRun, EachButtonPaysOnceAndSendsTheCoinsToTheLabel) {
     const platform::Json won = Dump("won");
     const platform::Json offer = Object(won, "HUD/Victory")["components"]["BonusCoins"];
     EXPECT_EQ(Object(won, "HUD/Victory/Card/Bonus/Amount/Text")["components"]["Text"]["text"],
-              "+" + std::to_string(offer["_BonusCoins"].get<int>()))
+              std::string("+").append(std::to_string(offer["_BonusCoins"].get<int>())))
         << "the amount shown is the amount paid";
     EXPECT_TRUE(Object(won, "HUD/Victory/Card/Bonus/Take")["active"].get<bool>());
     EXPECT_EQ(CoinsFlying(won), 0);

@@ -17,10 +17,10 @@ TEST(Callback, InvokesInSubscriptionOrderAndEmptyDoesNothing) {
   Callback<int> callback;
   callback.Invoke(1);  // no subscriber: nothing happens
   std::vector<std::string> calls;
-  const Subscription a =
-      callback.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
-  const Subscription b =
-      callback.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+  const Subscription a = callback.Subscribe(
+      [&](int v) { calls.push_back(std::string("a").append(std::to_string(v))); });
+  const Subscription b = callback.Subscribe(
+      [&](int v) { calls.push_back(std::string("b").append(std::to_string(v))); });
   callback.Invoke(7);
   EXPECT_EQ(calls, (std::vector<std::string>{"a7", "b7"}));
 }

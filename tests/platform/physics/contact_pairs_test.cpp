@@ -29,7 +29,7 @@ Named Names(const std::vector<ContactPairs::Pair>& pairs) {
 std::vector<Collider*> Colliders(TestWorld& world, int count) {
   std::vector<Collider*> colliders;
   for (int i = 0; i < count; ++i) {
-    platform::SceneObject& object = world.Create("C" + std::to_string(i));
+    platform::SceneObject& object = world.Create(std::string("C").append(std::to_string(i)));
     object.SetPosition({10.0f * static_cast<float>(i), 0, 0});
     colliders.push_back(&object.Add<platform::SphereCollider>());
   }

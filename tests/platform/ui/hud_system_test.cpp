@@ -129,7 +129,9 @@ TEST(HudSystem, AHeldButtonShrinksAndSpringsBackWhenLetGo) {
     for (int frame = 0; frame * kelvarra::test::TestWorld::kStep <= Button::kSpringSeconds;
          ++frame) {
       const float scale = button.ScaleAt(clock.UnscaledTime());
-      if (frame == 0) EXPECT_LT(scale, 1.0f) << "it does not jump back";
+      if (frame == 0) {
+        EXPECT_LT(scale, 1.0f) << "it does not jump back";
+      }
       smallest = std::min(smallest, scale);
       largest = std::max(largest, scale);
       hud.world.Step();
