@@ -7,10 +7,6 @@
 
 namespace platform {
 
-namespace {
-constexpr float kDelayEpsilon = 1e-5f;
-}
-
 Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
 Scene::~Scene() {
@@ -145,7 +141,8 @@ void Scene::RunLate() {
 void Scene::Destroy(SceneObject& object, float delaySeconds) {
   if (object.destroying_) return;
   if (delaySeconds > 0.0f) {
-    delayed_.push_back({Ref<SceneObject>(&object), delaySeconds, engine_->GetClock().FrameCount()});
+    delayed_.push_back({Ref<SceneObject>(&object), SecondsCountdown(delaySeconds),
+                        engine_->GetClock().FrameCount()});
     return;
   }
   MarkDestroying(object);
@@ -162,12 +159,10 @@ void Scene::ApplyDestructions() {
   const Clock& clock = engine_->GetClock();
   for (auto& entry : delayed_) {
     SceneObject* object = entry.object.Get();
-    if (!object || object->destroying_) {
-      entry.remainingSeconds = 0.0f;
-      continue;
+    if (!object || object->destroying_) continue;
+    if (entry.frame < clock.FrameCount() && entry.countdown.Step(clock.DeltaTime())) {
+      MarkDestroying(*object);
     }
-    if (entry.frame < clock.FrameCount()) entry.remainingSeconds -= clock.DeltaTime();
-    if (entry.remainingSeconds <= kDelayEpsilon) MarkDestroying(*object);
   }
   std::erase_if(delayed_, [](const DelayedDestroy& entry) {
     return !entry.object || entry.object->destroying_;

@@ -180,7 +180,7 @@ class Scene {
 
   struct DelayedDestroy {
     Ref<SceneObject> object;
-    float remainingSeconds;
+    SecondsCountdown countdown;
     uint64_t frame;
   };
   std::vector<DelayedDestroy> delayed_;

@@ -206,6 +206,17 @@ TEST(SceneDestroy, DelayCountsScaledSecondsFromTheNextFrame) {
   EXPECT_FALSE(frozenRef);
 }
 
+TEST(SceneDestroy, DelayEndsOnTheStepThatCompletesIt) {
+  TestWorld world;
+  SceneObject& effect = world.Create("effect");
+  Ref<SceneObject> ref(&effect);
+  world.Scene().Destroy(effect, 20.0f);
+  world.Step(1199);
+  EXPECT_TRUE(ref);
+  world.Step();
+  EXPECT_FALSE(ref);
+}
+
 TEST(SceneDestroy, DestructionHooksMayDestroyMore) {
   TestWorld world;
   auto journal = std::make_shared<Journal>();
