@@ -61,8 +61,16 @@ class Behaviour {
   // Lifecycle hooks, in the order a frame calls them where they share a frame.
   virtual void OnCreate() {}
   virtual void OnStart() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
+
+ private:
+  // The every-frame hooks, for a class to override where it uses them. The scene calls a
+  // component's hook each frame until a call reaches the version here, which marks the hook
+  // unused, so that frames spend nothing on components without it. Private, so that no override
+  // can call these and mark its own hook unused; an override may be public.
+  virtual void OnFrame() { frameHookUnused_ = true; }
+  virtual void OnLateFrame() { lateHookUnused_ = true; }
+
+ public:
   virtual void OnActivate() {}
   virtual void OnDeactivate() {}
   virtual void OnEnabledChange(bool /*enabled*/) {}
@@ -85,6 +93,8 @@ class Behaviour {
   bool created_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  bool frameHookUnused_ = false;
+  bool lateHookUnused_ = false;
   friend class Scene;
   friend class SceneObject;
 };

@@ -1,6 +1,7 @@
 #include "platform/core/routine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -89,9 +90,17 @@ void FreeRoutineMemory(void* memory, std::size_t size) noexcept {
 }  // namespace detail
 
 namespace {
-// Seconds waits treat a float residue this small as done, so 30 frames of 1/60 s end a 0.5 s wait.
-constexpr float kWaitEpsilon = 1e-5f;
+constexpr double kCountdownTolerance = 1e-6;  // of the span
 }  // namespace
+
+SecondsCountdown::SecondsCountdown(float seconds)
+    : remaining_(seconds),
+      tolerance_(std::abs(static_cast<double>(seconds)) * kCountdownTolerance) {}
+
+bool SecondsCountdown::Step(float seconds) {
+  remaining_ -= seconds;
+  return remaining_ <= tolerance_;
+}
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle self) noexcept {
   auto& promise = self.promise();
@@ -106,7 +115,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle self) noexce
 void WaitSeconds::await_suspend(Routine::Handle handle) const noexcept {
   auto* state = handle.promise().state;
   state->wait = detail::RoutineWait::kSeconds;
-  state->remainingSeconds = seconds;
+  state->countdown = SecondsCountdown(seconds);
   state->waitFrame = *state->frame;
   state->leaf = handle;
 }
@@ -171,8 +180,7 @@ void RoutineScheduler::Resume(float scaledDeltaSeconds, uint64_t frame) {
     if (state->wait == detail::RoutineWait::kFrame) {
       due = true;
     } else if (state->wait == detail::RoutineWait::kSeconds) {
-      state->remainingSeconds -= scaledDeltaSeconds;
-      due = state->remainingSeconds <= kWaitEpsilon;
+      due = state->countdown.Step(scaledDeltaSeconds);
     }
     if (due) Run(entries_[i]);
   }

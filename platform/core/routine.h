@@ -28,6 +28,24 @@ namespace platform {
 
 class Behaviour;
 
+// Counts a span of scaled seconds down by the frames' steps. What is left is kept in double, and
+// the span is over once no more than a millionth of it is left: the float rounding of the span
+// and of the steps counted off it comes to a few parts in ten million of the span, so n steps of
+// one length end a span of n such steps, at any step length, time scale or count, while a span
+// that is not a whole number of steps still runs into its next step.
+class SecondsCountdown {
+ public:
+  SecondsCountdown() = default;
+  explicit SecondsCountdown(float seconds);
+
+  // Counts off a step of `seconds`; true once the span is over.
+  bool Step(float seconds);
+
+ private:
+  double remaining_ = 0.0;
+  double tolerance_ = 0.0;
+};
+
 namespace detail {
 enum class RoutineWait { kNone, kFrame, kSeconds };
 
@@ -35,8 +53,8 @@ struct RoutineState {
   std::coroutine_handle<> leaf;     // the innermost suspended coroutine, resumed next
   const uint64_t* frame = nullptr;  // the frame of the scheduler that runs the routine
   RoutineWait wait = RoutineWait::kNone;
-  float remainingSeconds = 0.0f;
-  uint64_t waitFrame = 0;  // frame in which the current wait began
+  SecondsCountdown countdown;  // of a seconds wait
+  uint64_t waitFrame = 0;      // frame in which the current wait began
   bool finished = false;
   bool stopped = false;
   bool running = false;

@@ -7,10 +7,6 @@
 
 namespace platform {
 
-namespace {
-constexpr float kDelayEpsilon = 1e-5f;
-}
-
 Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
 Scene::~Scene() {
@@ -24,6 +20,8 @@ Scene::~Scene() {
   }
   startQueue_.clear();
   components_.clear();
+  frameHooked_.clear();
+  lateHooked_.clear();
   roots_.clear();
   delayed_.clear();
   // Members go in reverse declaration order: routines, then objects, then the systems.
@@ -56,6 +54,8 @@ SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, SceneObjec
 void Scene::Register(Behaviour& component) {
   component.sequence_ = nextSequence_++;
   components_.push_back(&component);
+  frameHooked_.push_back(&component);
+  lateHooked_.push_back(&component);
   if (batchDepth_ > 0) {
     pendingCreate_.push_back(&component);
   } else {
@@ -107,21 +107,27 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::RunEveryFrame(void (Behaviour::*hook)()) {
+void Scene::RunEveryFrame(std::vector<Behaviour*>& visited, void (Behaviour::*hook)(),
+                          bool Behaviour::*unused) {
   // Components added during the pass wait for the next one.
-  const size_t count = components_.size();
+  const size_t count = visited.size();
+  bool anyUnused = false;
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* component = components_[i];
+    Behaviour* component = visited[i];
     const SceneObject& object = *component->object_;
     if (component->started_ && component->enabled_ && object.activeInHierarchy_ &&
         !object.destroying_) {
       (component->*hook)();
+      anyUnused = anyUnused || component->*unused;
     }
+  }
+  if (anyUnused) {
+    std::erase_if(visited, [unused](const Behaviour* component) { return component->*unused; });
   }
 }
 
 void Scene::RunFrameHooks() {
-  RunEveryFrame(&Behaviour::OnFrame);
+  RunEveryFrame(frameHooked_, &Behaviour::OnFrame, &Behaviour::frameHookUnused_);
 }
 
 void Scene::RunRoutines() {
@@ -136,7 +142,7 @@ void Scene::RunPhysics() {
 }
 
 void Scene::RunLate() {
-  RunEveryFrame(&Behaviour::OnLateFrame);
+  RunEveryFrame(lateHooked_, &Behaviour::OnLateFrame, &Behaviour::lateHookUnused_);
   const float dt = engine_->GetClock().DeltaTime();
   for (size_t i = 0; i < systems_.size(); ++i)
     systems_[i].second->LateStep(dt);
@@ -145,7 +151,8 @@ void Scene::RunLate() {
 void Scene::Destroy(SceneObject& object, float delaySeconds) {
   if (object.destroying_) return;
   if (delaySeconds > 0.0f) {
-    delayed_.push_back({Ref<SceneObject>(&object), delaySeconds, engine_->GetClock().FrameCount()});
+    delayed_.push_back({Ref<SceneObject>(&object), SecondsCountdown(delaySeconds),
+                        engine_->GetClock().FrameCount()});
     return;
   }
   MarkDestroying(object);
@@ -162,12 +169,10 @@ void Scene::ApplyDestructions() {
   const Clock& clock = engine_->GetClock();
   for (auto& entry : delayed_) {
     SceneObject* object = entry.object.Get();
-    if (!object || object->destroying_) {
-      entry.remainingSeconds = 0.0f;
-      continue;
+    if (!object || object->destroying_) continue;
+    if (entry.frame < clock.FrameCount() && entry.countdown.Step(clock.DeltaTime())) {
+      MarkDestroying(*object);
     }
-    if (entry.frame < clock.FrameCount()) entry.remainingSeconds -= clock.DeltaTime();
-    if (entry.remainingSeconds <= kDelayEpsilon) MarkDestroying(*object);
   }
   std::erase_if(delayed_, [](const DelayedDestroy& entry) {
     return !entry.object || entry.object->destroying_;
@@ -211,8 +216,10 @@ void Scene::ApplyDestructions() {
     std::erase_if(startQueue_, [](const Behaviour* component) { return !component->startQueued_; });
     std::make_heap(startQueue_.begin(), startQueue_.end(), StartsLater());
   }
-  std::erase_if(components_,
-                [](const Behaviour* component) { return component->object_->destroyed_; });
+  const auto destroyed = [](const Behaviour* component) { return component->object_->destroyed_; };
+  std::erase_if(components_, destroyed);
+  std::erase_if(frameHooked_, destroyed);
+  std::erase_if(lateHooked_, destroyed);
   std::erase_if(objects_,
                 [](const std::unique_ptr<SceneObject>& object) { return object->destroyed_; });
 }

@@ -136,8 +136,10 @@ class Scene {
   void SendAppQuit();
 
  private:
-  // Calls `hook` on every started, enabled component of an active, living object.
-  void RunEveryFrame(void (Behaviour::*hook)());
+  // Calls `hook` on every started, enabled component of an active, living object in `visited`,
+  // then leaves out of `visited` the components the hook's call marked `unused`.
+  void RunEveryFrame(std::vector<Behaviour*>& visited, void (Behaviour::*hook)(),
+                     bool Behaviour::*unused);
   friend class SceneObject;
   friend class Behaviour;
 
@@ -162,6 +164,10 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<SceneObject*> roots_;
   std::vector<Behaviour*> components_;  // creation order
+  // The components whose OnFrame / OnLateFrame is still called, in creation order: every one at
+  // first, less those whose class turned out not to override it.
+  std::vector<Behaviour*> frameHooked_;
+  std::vector<Behaviour*> lateHooked_;
   RoutineScheduler routines_;
 
   uint64_t nextSequence_ = 1;
@@ -180,7 +186,7 @@ class Scene {
 
   struct DelayedDestroy {
     Ref<SceneObject> object;
-    float remainingSeconds;
+    SecondsCountdown countdown;
     uint64_t frame;
   };
   std::vector<DelayedDestroy> delayed_;

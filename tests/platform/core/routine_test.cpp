@@ -1,5 +1,5 @@
-#include "platform/core/engine.h"
 #include "platform/core/routine.h"
+#include "platform/core/engine.h"
 #include "tests/support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +53,61 @@ TEST(Routine, FirstStepRunsAtOnceAndSecondsWaitCountsFrames) {
   world.Step();  // 30 frames of 1/60 s later
   EXPECT_EQ(stepper.steps, 2);
   EXPECT_EQ(stepper.doneFrame, 31u);
+}
+
+// n steps of one length end a wait of n such steps, whatever the length and the time scale; a
+// wait that is not a whole number of steps runs into its next step.
+TEST(Routine, SecondsWaitEndsOnTheStepThatCompletesIt) {
+  struct Case {
+    float seconds;
+    float step;
+    float timeScale;
+    int steps;
+  };
+  const Case cases[] = {
+      {1.0f / 60.0f, 1.0f / 60.0f, 1.0f, 1},
+      {1.0f / 60.0f, 1.0f / 30.0f, 1.0f, 1},
+      {1.0f / 60.0f, 0.25f, 1.0f, 1},
+      {0.5f, 1.0f / 60.0f, 1.0f, 30},
+      {0.5f, 1.0f / 30.0f, 1.0f, 15},
+      {0.5f, 0.25f, 1.0f, 2},
+      {20.0f, 1.0f / 60.0f, 1.0f, 1200},
+      {20.0f, 1.0f / 30.0f, 1.0f, 600},
+      {20.0f, 0.25f, 1.0f, 80},
+      {100.0f, 1.0f / 60.0f, 1.0f, 6000},
+      {100.0f, 1.0f / 30.0f, 1.0f, 3000},
+      {100.0f, 0.25f, 1.0f, 400},
+      {0.51f, 1.0f / 60.0f, 1.0f, 31},
+      {0.26f, 0.25f, 1.0f, 2},
+      {20.0f, 1.0f / 60.0f, 1.5f, 800},
+      {20.0f, 1.0f / 60.0f, 0.1f, 12000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.seconds << " s at steps of " << c.step << " s, scale " << c.timeScale);
+    TestWorld world;
+    auto& stepper = world.Create("s").Add<Stepper>();
+    world.Step();
+    world.engine.GetClock().SetTimeScale(c.timeScale);
+    stepper.StartRoutine(stepper.Seconds(c.seconds));
+    world.Step(c.steps - 1, c.step);
+    EXPECT_EQ(stepper.steps, 1);
+    world.Step(1, c.step);
+    EXPECT_EQ(stepper.steps, 2);
+  }
+}
+
+TEST(Routine, SecondsWaitCountsStepsOfChangingLength) {
+  TestWorld world;
+  auto& stepper = world.Create("s").Add<Stepper>();
+  world.Step();
+  stepper.StartRoutine(stepper.Seconds(20.0f));
+  world.Step(600);  // 10 s
+  world.engine.GetClock().SetTimeScale(1.5f);
+  world.Step(399);  // 9.975 s
+  EXPECT_EQ(stepper.steps, 1);
+  world.Step();
+  EXPECT_EQ(stepper.steps, 2);
 }
 
 TEST(Routine, TimeScaleZeroFreezesSecondsButNotFrames) {

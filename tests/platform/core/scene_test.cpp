@@ -206,6 +206,17 @@ TEST(SceneDestroy, DelayCountsScaledSecondsFromTheNextFrame) {
   EXPECT_FALSE(frozenRef);
 }
 
+TEST(SceneDestroy, DelayEndsOnTheStepThatCompletesIt) {
+  TestWorld world;
+  SceneObject& effect = world.Create("effect");
+  Ref<SceneObject> ref(&effect);
+  world.Scene().Destroy(effect, 20.0f);
+  world.Step(1199);
+  EXPECT_TRUE(ref);
+  world.Step();
+  EXPECT_FALSE(ref);
+}
+
 TEST(SceneDestroy, DestructionHooksMayDestroyMore) {
   TestWorld world;
   auto journal = std::make_shared<Journal>();
@@ -247,6 +258,65 @@ TEST(SceneDestroy, ObjectMadeAndDestroyedInOneFrameNeverStarts) {
   world.Step(3);
   EXPECT_EQ(Only(*journal, "start"), (std::vector<std::string>{"kept"}));
   EXPECT_EQ(Only(*journal, "destroy"), (std::vector<std::string>{"doomed"}));
+}
+
+// Records its frame hooks as "<name>:frame" and "<name>:late"; `spawn` names an object that its
+// next frame hook makes, with a Hooked of its own.
+class Hooked : public platform::Behaviour {
+ public:
+  explicit Hooked(std::shared_ptr<Journal> journal) : journal_(std::move(journal)) {}
+  void OnFrame() override {
+    journal_->push_back(Object().Name() + ":frame");
+    if (!spawn.empty()) GetScene().CreateObject(std::exchange(spawn, "")).Add<Hooked>(journal_);
+  }
+  void OnLateFrame() override { journal_->push_back(Object().Name() + ":late"); }
+  std::string spawn;
+
+ private:
+  std::shared_ptr<Journal> journal_;
+};
+class InheritsHooks : public Hooked {
+ public:
+  using Hooked::Hooked;
+};
+class LateOnly : public platform::Behaviour {
+ public:
+  explicit LateOnly(std::shared_ptr<Journal> journal) : journal_(std::move(journal)) {}
+  void OnLateFrame() override { journal_->push_back(Object().Name() + ":late"); }
+
+ private:
+  std::shared_ptr<Journal> journal_;
+};
+class NoHooks : public platform::Behaviour {};
+
+TEST(SceneFrame, HooksReachTheirComponentsInCreationOrder) {
+  TestWorld world;
+  auto journal = std::make_shared<Journal>();
+  auto& a = world.Create("a").Add<Hooked>(journal);
+  world.Create("b").Add<NoHooks>();
+  auto& c = world.Create("c").Add<LateOnly>(journal);
+  SceneObject& d = world.Create("d");
+  d.Add<InheritsHooks>(journal);
+  SceneObject& e = world.Create("e");
+  e.Add<NoHooks>();
+  e.Add<Hooked>(journal);
+  world.Step();
+  EXPECT_EQ(*journal,
+            (Journal{"a:frame", "d:frame", "e:frame", "a:late", "c:late", "d:late", "e:late"}));
+
+  // Made during the frame pass, f starts next frame; d goes from the Destroy call on.
+  journal->clear();
+  a.spawn = "f";
+  world.Scene().Destroy(d);
+  c.SetEnabled(false);
+  world.Step();
+  EXPECT_EQ(*journal, (Journal{"a:frame", "e:frame", "a:late", "e:late"}));
+
+  journal->clear();
+  c.SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(*journal,
+            (Journal{"a:frame", "e:frame", "f:frame", "a:late", "c:late", "e:late", "f:late"}));
 }
 
 TEST(SceneFind, SkipsDestroyedAndInactiveInCreationOrder) {
