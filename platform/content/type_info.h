@@ -38,6 +38,7 @@ struct FieldSetter {
 };
 
 struct ValueKind;
+// Called with the address of a value: to fill it (ValueWriter) or to read it (ValueReader).
 using ValueWriter = void (*)(void* value, const void* context);
 using ValueReader = void (*)(const void* value, void* context);
 

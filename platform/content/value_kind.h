@@ -31,30 +31,29 @@ namespace platform {
 
 class ObjectTemplate;
 
+// `size` and `isSigned` describe integers and enumerations; `type` names the enumeration, the
+// referenced component type, the asset's data type or the record's; `count` and `element` the
+// entries of glm vectors, lists (std::vector) and arrays (std::array).
 enum class ValueShape {
   kBool,
-  kInt,  // any integer type but bool: `size` bytes, `isSigned`
+  kInt,
   kFloat,
   kDouble,
   kString,
-  kEnum,          // `type` is the enumeration; stored in `size` bytes, `isSigned`
-  kNumbers,       // a glm vector of `count` entries of kind `element`
-  kList,          // std::vector of `element`
-  kArray,         // std::array of `count` entries of kind `element`
+  kEnum,
+  kNumbers,  // a glm vector
+  kList,
+  kArray,
   kObjectRef,     // Ref<SceneObject>
-  kComponentRef,  // Ref<T> of a component type `type`
+  kComponentRef,  // Ref<T> of a component type
   kTemplate,      // const ObjectTemplate*
-  kAsset,         // const A* of the registered data type `type`
+  kAsset,         // const A* of a registered data type
   kSignalList,
-  kRecord,  // a registered data type `type`
+  kRecord,  // a registered data type held by value
 };
 
 // The largest plain value (a glm vector of four doubles).
 inline constexpr size_t kMaxPlainSize = 32;
-
-// Calls with the address of a value: to fill it (ValueWriter) or to read it (ValueReader).
-using ValueWriter = void (*)(void* value, const void* context);
-using ValueReader = void (*)(const void* value, void* context);
 
 struct ValueKind {
   ValueShape shape = ValueShape::kBool;
