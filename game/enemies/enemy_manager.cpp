@@ -29,7 +29,7 @@ Enemy* EnemyManager::GetNearestEnemy() const {
   for (const auto& entry : Enemies) {
     Enemy* enemy = entry.Get();
     if (!enemy) continue;
-    const float distance = glm::length(enemy->Object().Position());
+    const float distance = platform::Length(enemy->Object().Position());
     // The smallest distance falls even when the enemy is out of range, so the nearest decides.
     if (distance < smallest) {
       if (distance < kTargetRadius) best = enemy;

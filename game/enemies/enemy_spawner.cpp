@@ -94,7 +94,7 @@ platform::Routine EnemySpawner::SpawnBossAnimation() {
   if (game::Enemy* enemy = boss->Get<game::Enemy>()) enemy->SetMaxHealth(BossHealth);
   for (;;) {
     t += DeltaTime();
-    if (boss) boss->SetPosition(glm::mix(start, end, platform::Clamp(t, 0.0f, 1.0f)));
+    if (boss) boss->SetPosition(platform::Lerp(start, end, platform::Clamp(t, 0.0f, 1.0f)));
     if (t >= 1.0f) break;
     co_await platform::NextFrame();
   }

@@ -22,7 +22,7 @@ const Tower* DragHint::Partner() const {
   float nearestDistance = std::numeric_limits<float>::infinity();
   for (const Tower* tower : GetScene().FindAll<Tower>()) {
     if (tower == own || tower->TowerLevel != own->TowerLevel) continue;
-    const float distance = glm::distance(tower->Object().Position(), own->Object().Position());
+    const float distance = platform::Distance(tower->Object().Position(), own->Object().Position());
     if (distance < nearestDistance) {
       nearest = tower;
       nearestDistance = distance;
@@ -36,7 +36,7 @@ bool DragHint::GlideTo(float t) {
   if (!Hand || !partner) return false;
   const platform::Vec3 rest = Object().TransformPoint(restLocal_);
   const platform::Vec3 way = partner->Object().Position() - Object().Position();
-  Hand->SetPosition(rest + way * glm::smoothstep(0.0f, 1.0f, t));
+  Hand->SetPosition(rest + way * platform::SmoothStep(0.0f, 1.0f, t));
   return true;
 }
 

@@ -10,7 +10,7 @@ void RotateObject::OnStart() {
 }
 
 void RotateObject::OnFrame() {
-  const float length = glm::length(eulersDirection);
+  const float length = platform::Length(eulersDirection);
   // Shorter than this counts as no direction at all.
   if (!tr || !(length > 1e-5f)) return;
   tr->Rotate(eulersDirection / length * speed * DeltaTime(),

@@ -14,7 +14,7 @@ void Frame::OnCreate() {
 }
 
 void Frame::OnFrame() {
-  const float length = glm::length(eulersDirection);
+  const float length = platform::Length(eulersDirection);
   if (length == 0.0f || !tr) return;
   tr->Rotate(eulersDirection / length * (RotationSpeed * DeltaTime()),
              SpaceWorld ? platform::Space::kWorld : platform::Space::kSelf);

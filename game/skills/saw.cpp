@@ -17,7 +17,7 @@ void Saw::OnCreate() {
 
 void Saw::OnFrame() {
   if (!tr) return;
-  if (glm::distance(PositionToMove, tr->Position()) < 0.1f) {
+  if (platform::Distance(PositionToMove, tr->Position()) < 0.1f) {
     platform::Random& random = GetEngine().GetRandom();
     const float x = random.Range(minPos.x, maxPos.x);
     const float z = random.Range(minPos.z, maxPos.z);

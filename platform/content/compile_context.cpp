@@ -4,6 +4,7 @@
 #include "platform/content/nearest_names.h"
 #include "platform/content/object_resolver.h"
 #include "platform/content/tree_outline.h"
+#include "platform/content/value_codec.h"
 #include "platform/core/behaviour.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ std::optional<std::string> CompileContext::CompileFields(
     const FieldInfo* field = type.FindField(key);
     if (!field) return Fail("unknown field" + KnownNames(key, type.FieldNames()));
     FieldSetter setter;
-    if (auto error = field->compile(value, *this, setter)) return error;
+    if (auto error = CompileField(*field, value, *this, setter)) return error;
     out.push_back(std::move(setter));
   }
   return std::nullopt;

@@ -289,12 +289,12 @@ class ContentLibrary::Loader final : public TemplateSource {
       if (const auto fog = render->find("fog"); fog != render->end()) {
         CompileContext::FieldScope fogScope(context, ".fog");
         ColorRgba color{};
-        if (auto error = ValueCodec<ColorRgba>::Compile(*fog, context, color)) return error;
+        if (auto error = CompilePlainValue(*fog, context, color)) return error;
         plan.fog = color;
       }
       if (const auto camera = render->find("camera"); camera != render->end()) {
         CompileContext::FieldScope cameraScope(context, ".camera");
-        if (auto error = ValueCodec<Ref<SceneObject>>::Compile(*camera, context, plan.camera)) {
+        if (auto error = CompileObjectPath(*camera, context, plan.camera)) {
           return error;
         }
       }

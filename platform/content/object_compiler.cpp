@@ -47,7 +47,7 @@ std::optional<std::string> CompileOptional(const Json& json, const char* key,
   if (found == json.end()) return std::nullopt;
   CompileContext::FieldScope scope(context, key);
   T value{};
-  if (auto error = ValueCodec<T>::Compile(*found, context, value)) return error;
+  if (auto error = CompilePlainValue(*found, context, value)) return error;
   out = value;
   return std::nullopt;
 }
@@ -143,7 +143,7 @@ std::optional<std::string> ObjectCompiler::CompileComponents(const Json& json, O
     if (auto error = FindComponentType(typeName, context_, plan.type)) return error;
     if (const auto enabled = entry.find("enabled"); enabled != entry.end()) {
       CompileContext::FieldScope scope(context_, typeName + ".enabled");
-      if (auto error = ValueCodec<bool>::Compile(*enabled, context_, plan.enabled)) return error;
+      if (auto error = CompilePlainValue(*enabled, context_, plan.enabled)) return error;
     }
     if (auto error = context_.CompileFields(*plan.type, entry, plan.fields, {"type", "enabled"})) {
       return error;

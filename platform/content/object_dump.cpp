@@ -20,16 +20,16 @@ Json DumpComponent(const Behaviour& component, const ContentLookup& content) {
   if (!component.Enabled()) out["enabled"] = false;
   const void* instance = type->constComponentInstance(component);
   for (const FieldInfo& field : type->fields)
-    out[field.name] = field.dump(instance, content);
+    out[field.name] = DumpField(field, instance, content);
   return out;
 }
 
 Json DumpObject(const SceneObject& object, const ContentLookup& content) {
   Json out = Json::object();
   out["name"] = object.Name();
-  out["position"] = ValueCodec<Vec3>::Dump(object.LocalPosition(), content);
-  out["rotation"] = ValueCodec<Vec3>::Dump(object.LocalEulerAngles(), content);
-  out["scale"] = ValueCodec<Vec3>::Dump(object.LocalScale(), content);
+  out["position"] = DumpValue(object.LocalPosition(), content);
+  out["rotation"] = DumpValue(object.LocalEulerAngles(), content);
+  out["scale"] = DumpValue(object.LocalScale(), content);
   out["layer"] = object.Layer();
   out["active"] = object.ActiveSelf();
   Json components = Json::array();

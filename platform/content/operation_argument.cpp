@@ -1,5 +1,7 @@
 #include "platform/content/operation_argument.h"
 
+#include "platform/content/value_codec.h"
+
 #include "platform/core/log.h"
 
 #include <charconv>

@@ -1,7 +1,6 @@
 #pragma once
 // The one optional argument of a bindable operation: none, or an int, float, bool or string.
-
-#include "platform/storage/json.h"
+// Reading one from JSON and writing one as JSON are value_codec.h's.
 
 #include <optional>
 #include <string>
@@ -22,13 +21,8 @@ std::string_view ArgumentKindName(ArgumentKind kind);
 // problem ("expected an int argument, found \"abc\"") instead.
 std::optional<std::string> ArgumentFromText(ArgumentKind kind, std::string_view text,
                                             OperationArgument& out);
-// Reads an argument written as a JSON value of its kind (2, 0.5, true, "text").
-std::optional<std::string> ArgumentFromJson(ArgumentKind kind, const Json& value,
-                                            OperationArgument& out);
 
 // The argument as text, the way ArgumentFromText reads it back; empty for none.
 std::string ArgumentText(const OperationArgument& argument);
-// The argument text of an operation of `kind` as a JSON value; null for none or unreadable text.
-Json ArgumentTextToJson(ArgumentKind kind, std::string_view text);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/content/nearest_names.h"
 #include "platform/content/operation_argument.h"
 #include "platform/content/type_registry.h"
+#include "platform/content/value_codec.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/log.h"
 

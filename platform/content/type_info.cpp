@@ -32,13 +32,6 @@ std::vector<std::string> TypeInfo::OperationNames() const {
   return names;
 }
 
-Json TypeInfo::DumpFields(const void* instance, const ContentLookup& content) const {
-  Json out = Json::object();
-  for (const FieldInfo& field : fields)
-    out[field.name] = field.dump(instance, content);
-  return out;
-}
-
 Behaviour* FindComponentOfType(const SceneObject& object, const TypeInfo& type) {
   for (const auto& component : object.Components()) {
     const Behaviour& behaviour = *component;

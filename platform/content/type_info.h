@@ -1,11 +1,12 @@
 #pragma once
 // What the registry knows of a type: its designer-visible fields in declaration order, its
 // bindable operations, and how to make an instance. One description serves loading (fields set
-// from JSON), dumping (fields written as JSON) and calling operations by name.
+// from JSON), dumping (fields written as JSON) and calling operations by name; the JSON side is
+// value_codec.h's, so registering a type does not include the JSON library.
 
 #include "platform/content/operation_argument.h"
-#include "platform/storage/json.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,8 +20,6 @@
 namespace platform {
 
 class Behaviour;
-class CompileContext;
-class ContentLookup;
 class ObjectResolver;
 class SceneObject;
 class TypeRegistry;
@@ -38,16 +37,25 @@ struct FieldSetter {
   std::function<void(void* instance, const ObjectResolver& resolver)> assign;
 };
 
+struct ValueKind;
+// Called with the address of a value: to fill it (ValueWriter) or to read it (ValueReader).
+using ValueWriter = void (*)(void* value, const void* context);
+using ValueReader = void (*)(const void* value, void* context);
+
 struct FieldInfo {
   std::string name;
-  // The value kind for "expected ..." in messages, e.g. "list of int".
-  std::string (*kindName)(const TypeRegistry& types) = nullptr;
-  // Reads a JSON value of the field into a setter; returns the located message on failure.
-  std::function<std::optional<std::string>(const Json& value, CompileContext& context,
-                                           FieldSetter& out)>
-      compile;
-  // The instance's value as JSON.
-  std::function<Json(const void* instance, const ContentLookup& content)> dump;
+  // The C++ type of the field's value (value_kind.h), by which the codec reads and dumps it.
+  const ValueKind* kind = nullptr;
+  // The field's value in an instance of the registered type, for fields held as members;
+  // nullptr for fields read and written through functions.
+  void* (*member)(void* instance, const FieldInfo& field) = nullptr;
+  const void* (*constMember)(const void* instance, const FieldInfo& field) = nullptr;
+  // Where `member` finds the value: the member pointer's bytes.
+  alignas(std::max_align_t) unsigned char memberPointer[2 * sizeof(void*)] = {};
+  // Fields read and written through functions: `write` fills a value, which is then stored in
+  // the instance; `read` is lent the instance's value.
+  std::function<void(void* instance, ValueWriter write, const void* context)> store;
+  std::function<void(const void* instance, ValueReader read, void* context)> load;
 };
 
 // A rule a type's loaded value must keep, beyond what its fields' kinds say.
@@ -95,8 +103,6 @@ struct TypeInfo {
   const OperationInfo* FindOperation(std::string_view operationName) const;
   std::vector<std::string> FieldNames() const;
   std::vector<std::string> OperationNames() const;
-  // Every field of the instance as a JSON object, in declaration order.
-  Json DumpFields(const void* instance, const ContentLookup& content) const;
 };
 
 // The first component on `object` whose type is exactly `type`, or nullptr.

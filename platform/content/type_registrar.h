@@ -33,11 +33,12 @@
 
 #include "platform/content/type_info.h"
 #include "platform/content/type_registry.h"
-#include "platform/content/value_codec.h"
+#include "platform/content/value_kind.h"
 #include "platform/core/behaviour.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -103,23 +104,21 @@ class TypeBuilder {
   template <class C, class F>
   requires(!std::is_function_v<F> && std::is_base_of_v<C, T>) TypeBuilder& Field(std::string name,
                                                                                  F C::*member) {
-    using Codec = ValueCodec<F>;
+    using Member = F C::*;
+    static_assert(sizeof(Member) <= sizeof(FieldInfo::memberPointer));
     FieldInfo field;
     field.name = std::move(name);
-    field.kindName = &Codec::KindName;
-    field.compile = [member](const Json& value, CompileContext& context,
-                             FieldSetter& out) -> std::optional<std::string> {
-      typename Codec::Compiled compiled{};
-      if (auto error = Codec::Compile(value, context, compiled)) return error;
-      out.usesObjects = Codec::UsesObjects(compiled);
-      out.assign = [member, compiled = std::move(compiled)](void* instance,
-                                                            const ObjectResolver& resolver) {
-        Codec::Assign(compiled, static_cast<T*>(instance)->*member, resolver);
-      };
-      return std::nullopt;
+    field.kind = &ValueKindOf<F>();
+    std::memcpy(field.memberPointer, &member, sizeof(Member));
+    field.member = [](void* instance, const FieldInfo& info) -> void* {
+      Member stored;
+      std::memcpy(&stored, info.memberPointer, sizeof(Member));
+      return &(static_cast<T*>(instance)->*stored);
     };
-    field.dump = [member](const void* instance, const ContentLookup& content) {
-      return Codec::Dump(static_cast<const T*>(instance)->*member, content);
+    field.constMember = [](const void* instance, const FieldInfo& info) -> const void* {
+      Member stored;
+      std::memcpy(&stored, info.memberPointer, sizeof(Member));
+      return &(static_cast<const T*>(instance)->*stored);
     };
     return AddField(std::move(field));
   }
@@ -129,25 +128,17 @@ class TypeBuilder {
   template <class Get, class Set>
   TypeBuilder& Field(std::string name, Get get, Set set) {
     using F = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
-    using Codec = ValueCodec<F>;
     FieldInfo field;
     field.name = std::move(name);
-    field.kindName = &Codec::KindName;
-    field.compile = [set](const Json& value, CompileContext& context,
-                          FieldSetter& out) -> std::optional<std::string> {
-      typename Codec::Compiled compiled{};
-      if (auto error = Codec::Compile(value, context, compiled)) return error;
-      out.usesObjects = Codec::UsesObjects(compiled);
-      out.assign = [set, compiled = std::move(compiled)](void* instance,
-                                                         const ObjectResolver& resolver) {
-        F written{};
-        Codec::Assign(compiled, written, resolver);
-        std::invoke(set, *static_cast<T*>(instance), std::move(written));
-      };
-      return std::nullopt;
+    field.kind = &ValueKindOf<F>();
+    field.store = [set](void* instance, ValueWriter write, const void* context) {
+      F written{};
+      write(&written, context);
+      std::invoke(set, *static_cast<T*>(instance), std::move(written));
     };
-    field.dump = [get](const void* instance, const ContentLookup& content) {
-      return Codec::Dump(std::invoke(get, *static_cast<const T*>(instance)), content);
+    field.load = [get](const void* instance, ValueReader read, void* context) {
+      const F& value = std::invoke(get, *static_cast<const T*>(instance));
+      read(&value, context);
     };
     return AddField(std::move(field));
   }

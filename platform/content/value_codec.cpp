@@ -3,13 +3,29 @@
 #include "platform/content/content_lookup.h"
 #include "platform/content/content_name.h"
 #include "platform/content/nearest_names.h"
+#include "platform/content/object_resolver.h"
+#include "platform/content/type_registry.h"
 #include "platform/core/object_template.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
-namespace platform::codec_detail {
+namespace platform {
 
 namespace {
+
+// A binding of a SignalList as read from content.
+struct SignalBindingPlan {
+  std::string target;                   // object path within the file
+  const TypeInfo* component = nullptr;  // nullptr: the object's built-in Show or Hide
+  const OperationInfo* operation = nullptr;
+  std::string operationName;
+  OperationArgument argument;
+};
 
 constexpr std::string_view kUnnamedAsset = "<unnamed>";
 
@@ -42,8 +58,6 @@ bool ParseHexColor(std::string_view text, double* out) {
   }
   return true;
 }
-
-}  // namespace
 
 std::optional<std::string> CompileInteger(const Json& json, CompileContext& context, int64_t min,
                                           int64_t max, int64_t& out) {
@@ -134,9 +148,9 @@ std::optional<std::string> CompileNumbers(const Json& json, CompileContext& cont
   return std::nullopt;
 }
 
-std::optional<std::string> CompileObjectPath(const Json& json, CompileContext& context,
-                                             const std::string& kindName,
-                                             ObjectRequirement requirement, std::string& out) {
+std::optional<std::string> CompileRefPath(const Json& json, CompileContext& context,
+                                          const std::string& kindName,
+                                          ObjectRequirement requirement, std::string& out) {
   if (json.is_null()) {
     out.clear();
     return std::nullopt;
@@ -201,7 +215,7 @@ std::optional<std::string> CompileRecord(const Json& json, CompileContext& conte
 
 Json DumpRecord(std::type_index type, const void* instance, const ContentLookup& content) {
   const TypeInfo* info = FindDataType(content.Types(), type);
-  return info ? info->DumpFields(instance, content) : Json(nullptr);
+  return info ? DumpFields(*info, instance, content) : Json(nullptr);
 }
 
 std::optional<std::string> CompileSignalList(const Json& json, CompileContext& context,
@@ -326,4 +340,418 @@ Json DumpSignalList(const SignalList& list, const ContentLookup& content) {
   return out;
 }
 
-}  // namespace platform::codec_detail
+// A value of some kind as read from content, ready to be written into any number of instances.
+struct Compiled {
+  alignas(std::max_align_t) std::array<unsigned char, kMaxPlainSize> plain{};  // plain kinds
+  std::string text;                         // strings; object paths (empty for none)
+  std::vector<Compiled> entries;            // lists and arrays
+  std::vector<FieldSetter> fields;          // records
+  std::vector<SignalBindingPlan> bindings;  // signal lists
+};
+
+bool IsPlain(ValueShape shape) {
+  switch (shape) {
+    case ValueShape::kBool:
+    case ValueShape::kInt:
+    case ValueShape::kFloat:
+    case ValueShape::kDouble:
+    case ValueShape::kEnum:
+    case ValueShape::kNumbers:
+    case ValueShape::kTemplate:
+    case ValueShape::kAsset:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An integer of `kind` (its size and signedness) stored at / loaded from `at`.
+void StoreInteger(const ValueKind& kind, int64_t value, void* at) {
+  const auto store = [at](auto narrowed) { std::memcpy(at, &narrowed, sizeof narrowed); };
+  switch (kind.size) {
+    case 1:
+      return kind.isSigned ? store(static_cast<int8_t>(value)) : store(static_cast<uint8_t>(value));
+    case 2:
+      return kind.isSigned ? store(static_cast<int16_t>(value))
+                           : store(static_cast<uint16_t>(value));
+    case 4:
+      return kind.isSigned ? store(static_cast<int32_t>(value))
+                           : store(static_cast<uint32_t>(value));
+    default:
+      return kind.isSigned ? store(value) : store(static_cast<uint64_t>(value));
+  }
+}
+
+template <class N>
+N Load(const void* at) {
+  N value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+// Signed integers as int64, unsigned ones as uint64.
+Json IntegerJson(const ValueKind& kind, const void* at) {
+  switch (kind.size) {
+    case 1:
+      return kind.isSigned ? Json(Load<int8_t>(at)) : Json(Load<uint8_t>(at));
+    case 2:
+      return kind.isSigned ? Json(Load<int16_t>(at)) : Json(Load<uint16_t>(at));
+    case 4:
+      return kind.isSigned ? Json(Load<int32_t>(at)) : Json(Load<uint32_t>(at));
+    default:
+      return kind.isSigned ? Json(Load<int64_t>(at)) : Json(Load<uint64_t>(at));
+  }
+}
+
+int64_t IntegerValue(const ValueKind& kind, const void* at) {
+  switch (kind.size) {
+    case 1:
+      return kind.isSigned ? Load<int8_t>(at) : Load<uint8_t>(at);
+    case 2:
+      return kind.isSigned ? Load<int16_t>(at) : Load<uint16_t>(at);
+    case 4:
+      return kind.isSigned ? Load<int32_t>(at) : Load<uint32_t>(at);
+    default:
+      return kind.isSigned ? Load<int64_t>(at) : static_cast<int64_t>(Load<uint64_t>(at));
+  }
+}
+
+template <class V>
+std::optional<std::string> Plain(V value, Compiled& out) {
+  std::memcpy(out.plain.data(), &value, sizeof value);
+  return std::nullopt;
+}
+
+std::optional<std::string> Compile(const ValueKind& kind, const Json& json, CompileContext& context,
+                                   Compiled& out) {
+  switch (kind.shape) {
+    case ValueShape::kBool:
+      if (!json.is_boolean()) return context.Mismatch(KindName(kind, context.Types()), json);
+      return Plain(json.get<bool>(), out);
+    case ValueShape::kInt: {
+      int64_t value = 0;
+      if (auto error = CompileInteger(json, context, kind.min, kind.max, value)) return error;
+      StoreInteger(kind, value, out.plain.data());
+      return std::nullopt;
+    }
+    case ValueShape::kFloat: {
+      float value = 0.0f;
+      if (auto error = CompileFloat(json, context, value)) return error;
+      return Plain(value, out);
+    }
+    case ValueShape::kDouble: {
+      double value = 0.0;
+      if (auto error = CompileDouble(json, context, value)) return error;
+      return Plain(value, out);
+    }
+    case ValueShape::kString:
+      if (!json.is_string()) return context.Mismatch(KindName(kind, context.Types()), json);
+      out.text = json.get<std::string>();
+      return std::nullopt;
+    case ValueShape::kEnum: {
+      int64_t value = 0;
+      if (auto error = CompileEnum(json, context, kind.type, value)) return error;
+      StoreInteger(kind, value, out.plain.data());
+      return std::nullopt;
+    }
+    case ValueShape::kNumbers: {
+      const ValueKind& element = *kind.element;
+      const bool integers = element.shape == ValueShape::kInt || element.shape == ValueShape::kBool;
+      double numbers[4] = {};
+      if (auto error = CompileNumbers(json, context, KindName(kind, context.Types()), kind.count,
+                                      integers, kind.color, numbers)) {
+        return error;
+      }
+      for (size_t i = 0; i < kind.count; ++i) {
+        unsigned char* at = out.plain.data() + i * element.size;
+        switch (element.shape) {
+          case ValueShape::kFloat: {
+            const float value = FloatFromJsonNumber(numbers[i]);
+            std::memcpy(at, &value, sizeof value);
+            break;
+          }
+          case ValueShape::kDouble:
+            std::memcpy(at, &numbers[i], sizeof(double));
+            break;
+          case ValueShape::kBool: {
+            const bool value = static_cast<bool>(numbers[i]);
+            std::memcpy(at, &value, sizeof value);
+            break;
+          }
+          default:
+            StoreInteger(element, static_cast<int64_t>(numbers[i]), at);
+            break;
+        }
+      }
+      return std::nullopt;
+    }
+    case ValueShape::kList:
+    case ValueShape::kArray: {
+      if (!json.is_array()) return context.Mismatch(KindName(kind, context.Types()), json);
+      if (kind.shape == ValueShape::kArray && json.size() != kind.count) {
+        return context.Fail("expected " + std::to_string(kind.count) + " entries, found " +
+                            std::to_string(json.size()));
+      }
+      out.entries.clear();
+      out.entries.resize(json.size());
+      for (size_t i = 0; i < json.size(); ++i) {
+        CompileContext::FieldScope scope(context, i);
+        if (auto error = Compile(*kind.element, json[i], context, out.entries[i])) return error;
+      }
+      return std::nullopt;
+    }
+    case ValueShape::kObjectRef:
+      return CompileRefPath(json, context, KindName(kind, context.Types()), {}, out.text);
+    case ValueShape::kComponentRef: {
+      ObjectRequirement requirement;
+      requirement.accepts = kind.accepts;
+      requirement.wanted = context.Types().Label(kind.type);
+      return CompileRefPath(json, context, KindName(kind, context.Types()), std::move(requirement),
+                            out.text);
+    }
+    case ValueShape::kTemplate: {
+      const ObjectTemplate* value = nullptr;
+      if (auto error = CompileTemplate(json, context, value)) return error;
+      return Plain(value, out);
+    }
+    case ValueShape::kAsset: {
+      const void* value = nullptr;
+      if (auto error = CompileAsset(json, context, kind.type, value)) return error;
+      return Plain(value, out);
+    }
+    case ValueShape::kSignalList:
+      return CompileSignalList(json, context, out.bindings);
+    case ValueShape::kRecord:
+      return CompileRecord(json, context, kind.type, out.fields);
+  }
+  return std::nullopt;
+}
+
+bool UsesObjects(const ValueKind& kind, const Compiled& compiled) {
+  switch (kind.shape) {
+    case ValueShape::kObjectRef:
+    case ValueShape::kComponentRef:
+      return !compiled.text.empty();
+    case ValueShape::kSignalList:
+      return !compiled.bindings.empty();
+    case ValueShape::kList:
+    case ValueShape::kArray:
+      return std::any_of(compiled.entries.begin(), compiled.entries.end(),
+                         [&](const Compiled& entry) { return UsesObjects(*kind.element, entry); });
+    case ValueShape::kRecord:
+      return std::any_of(compiled.fields.begin(), compiled.fields.end(),
+                         [](const FieldSetter& setter) { return setter.usesObjects; });
+    default:
+      return false;
+  }
+}
+
+struct Assignment {
+  const ValueKind* kind;
+  const Compiled* compiled;
+  const ObjectResolver* resolver;
+};
+
+void Assign(const ValueKind& kind, const Compiled& compiled, void* target,
+            const ObjectResolver& resolver);
+
+void AssignLent(void* value, const void* context) {
+  const auto& assignment = *static_cast<const Assignment*>(context);
+  Assign(*assignment.kind, *assignment.compiled, value, *assignment.resolver);
+}
+
+void Assign(const ValueKind& kind, const Compiled& compiled, void* target,
+            const ObjectResolver& resolver) {
+  if (IsPlain(kind.shape)) {
+    std::memcpy(target, compiled.plain.data(), kind.size);
+    return;
+  }
+  switch (kind.shape) {
+    case ValueShape::kString:
+      *static_cast<std::string*>(target) = compiled.text;
+      return;
+    case ValueShape::kList:
+    case ValueShape::kArray:
+      if (kind.resize) kind.resize(target, compiled.entries.size());
+      for (size_t i = 0; i < compiled.entries.size(); ++i) {
+        const Assignment entry{kind.element, &compiled.entries[i], &resolver};
+        kind.writeEntry(target, i, &AssignLent, &entry);
+      }
+      return;
+    case ValueShape::kObjectRef:
+    case ValueShape::kComponentRef:
+      kind.resolve(target, compiled.text, resolver);
+      return;
+    case ValueShape::kSignalList:
+      AssignSignalList(compiled.bindings, *static_cast<SignalList*>(target), resolver);
+      return;
+    case ValueShape::kRecord:
+      kind.reset(target);
+      for (const FieldSetter& setter : compiled.fields)
+        setter.assign(target, resolver);
+      return;
+    default:
+      return;
+  }
+}
+
+struct DumpRequest {
+  const ValueKind* kind;
+  const ContentLookup* content;
+  Json* out;
+};
+
+void DumpLent(const void* value, void* context) {
+  auto& request = *static_cast<DumpRequest*>(context);
+  *request.out = DumpValue(*request.kind, value, *request.content);
+}
+
+}  // namespace
+
+std::string KindName(const ValueKind& kind, const TypeRegistry& types) {
+  switch (kind.shape) {
+    case ValueShape::kBool:
+      return "bool";
+    case ValueShape::kInt:
+      return "int";
+    case ValueShape::kFloat:
+    case ValueShape::kDouble:
+      return "float";
+    case ValueShape::kString:
+      return "string";
+    case ValueShape::kEnum:
+      return EnumKindName(types, kind.type);
+    case ValueShape::kNumbers: {
+      if (kind.color) return "[r, g, b, a] or \"#RRGGBB\"";
+      static constexpr const char* kAxes[] = {"[x]", "[x, y]", "[x, y, z]", "[x, y, z, w]"};
+      return kAxes[kind.count - 1];
+    }
+    case ValueShape::kList:
+      return "list of " + KindName(*kind.element, types);
+    case ValueShape::kArray:
+      return "array of " + std::to_string(kind.count) + " " + KindName(*kind.element, types);
+    case ValueShape::kObjectRef:
+      return "object path";
+    case ValueShape::kComponentRef:
+      return "path of an object with a " + types.Label(kind.type);
+    case ValueShape::kTemplate:
+      return "template name";
+    case ValueShape::kAsset:
+      return types.Label(kind.type) + " name";
+    case ValueShape::kSignalList:
+      return "list of bindings";
+    case ValueShape::kRecord:
+      return "an object of " + types.Label(kind.type) + " fields";
+  }
+  return {};
+}
+
+std::optional<std::string> CompileField(const FieldInfo& field, const Json& value,
+                                        CompileContext& context, FieldSetter& out) {
+  const ValueKind& kind = *field.kind;
+  Compiled compiled;
+  if (auto error = Compile(kind, value, context, compiled)) return error;
+  out.usesObjects = UsesObjects(kind, compiled);
+  if (!field.member) {
+    out.assign = [&field, compiled = std::move(compiled)](void* instance,
+                                                          const ObjectResolver& resolver) {
+      const Assignment assignment{field.kind, &compiled, &resolver};
+      field.store(instance, &AssignLent, &assignment);
+    };
+  } else if (IsPlain(kind.shape)) {
+    out.assign = [&field, plain = compiled.plain](void* instance, const ObjectResolver&) {
+      std::memcpy(field.member(instance, field), plain.data(), field.kind->size);
+    };
+  } else {
+    out.assign = [&field, compiled = std::move(compiled)](void* instance,
+                                                          const ObjectResolver& resolver) {
+      Assign(*field.kind, compiled, field.member(instance, field), resolver);
+    };
+  }
+  return std::nullopt;
+}
+
+Json DumpField(const FieldInfo& field, const void* instance, const ContentLookup& content) {
+  if (field.constMember) return DumpValue(*field.kind, field.constMember(instance, field), content);
+  Json out;
+  DumpRequest request{field.kind, &content, &out};
+  field.load(instance, &DumpLent, &request);
+  return out;
+}
+
+Json DumpFields(const TypeInfo& type, const void* instance, const ContentLookup& content) {
+  Json out = Json::object();
+  for (const FieldInfo& field : type.fields)
+    out[field.name] = DumpField(field, instance, content);
+  return out;
+}
+
+std::optional<std::string> CompilePlainValue(const ValueKind& kind, const Json& json,
+                                             CompileContext& context, void* out) {
+  Compiled compiled;
+  if (auto error = Compile(kind, json, context, compiled)) return error;
+  Assign(kind, compiled, out, ObjectResolver());
+  return std::nullopt;
+}
+
+std::optional<std::string> CompileObjectPath(const Json& json, CompileContext& context,
+                                             std::string& out) {
+  return CompileRefPath(json, context, KindName(ValueKindOf<Ref<SceneObject>>(), context.Types()),
+                        {}, out);
+}
+
+Json DumpValue(const ValueKind& kind, const void* value, const ContentLookup& content) {
+  switch (kind.shape) {
+    case ValueShape::kBool:
+      return Load<bool>(value);
+    case ValueShape::kInt:
+      return IntegerJson(kind, value);
+    case ValueShape::kFloat:
+      return FloatToJson(Load<float>(value));
+    case ValueShape::kDouble: {
+      const double number = Load<double>(value);
+      return std::isfinite(number) ? Json(number) : Json(nullptr);
+    }
+    case ValueShape::kString:
+      return *static_cast<const std::string*>(value);
+    case ValueShape::kEnum:
+      return DumpEnum(kind.type, IntegerValue(kind, value), content);
+    case ValueShape::kNumbers: {
+      Json out = Json::array();
+      for (size_t i = 0; i < kind.count; ++i) {
+        out.push_back(DumpValue(*kind.element,
+                                static_cast<const unsigned char*>(value) + i * kind.element->size,
+                                content));
+      }
+      return out;
+    }
+    case ValueShape::kList:
+    case ValueShape::kArray: {
+      Json out = Json::array();
+      const size_t count = kind.entryCount(value);
+      for (size_t i = 0; i < count; ++i) {
+        Json entry;
+        DumpRequest request{kind.element, &content, &entry};
+        kind.readEntry(value, i, &DumpLent, &request);
+        out.push_back(std::move(entry));
+      }
+      return out;
+    }
+    case ValueShape::kObjectRef:
+    case ValueShape::kComponentRef: {
+      const SceneObject* target = kind.target(value);
+      return target ? Json(target->Path()) : Json(nullptr);
+    }
+    case ValueShape::kTemplate:
+      return DumpTemplate(Load<const ObjectTemplate*>(value));
+    case ValueShape::kAsset:
+      return DumpAsset(Load<const void*>(value), content);
+    case ValueShape::kSignalList:
+      return DumpSignalList(*static_cast<const SignalList*>(value), content);
+    case ValueShape::kRecord:
+      return DumpRecord(kind.type, value, content);
+  }
+  return nullptr;
+}
+
+}  // namespace platform

@@ -36,6 +36,24 @@ Vec3 EulerFromQuat(Quat rotation);
 // possible. A zero `forward` gives the identity.
 Quat LookRotation(Vec3 forward, Vec3 up = kUp);
 
+// The length of `v`, and the distance between two points.
+inline float Length(Vec3 v) {
+  return glm::length(v);
+}
+inline float Distance(Vec3 a, Vec3 b) {
+  return glm::distance(a, b);
+}
+
+// `a` at t = 0 to `b` at t = 1, along the line between them (t is not clamped).
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+  return glm::mix(a, b, t);
+}
+
+// 0 below `edge0`, 1 above `edge1`, and the smooth Hermite step between them.
+inline float SmoothStep(float edge0, float edge1, float x) {
+  return glm::smoothstep(edge0, edge1, x);
+}
+
 // `current` moved towards `target` by at most `maxDistance`, never past it.
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance);
 
