@@ -5,7 +5,7 @@
 #include "game/board/player_selection.h"
 #include "game/board/tower.h"
 #include "game/board/tower_manager.h"
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 #include "game/flow/ui.h"
 #include "game/meta/task.h"
 #include "game/meta/tasks.h"

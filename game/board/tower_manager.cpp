@@ -3,10 +3,10 @@
 #include "game/board/platform.h"
 #include "game/board/save_system.h"
 #include "game/board/tower.h"
-#include "game/flow/keys.h"
-#include "game/flow/progress.h"
-#include "game/flow/ui.h"
-#include "game/flow/wallet.h"
+#include "game/common/keys.h"
+#include "game/common/level_events.h"
+#include "game/common/progress.h"
+#include "game/common/wallet.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -65,11 +65,11 @@ void TowerManager::SpawnTower() {
 
   // The balance was found sufficient above, and placing a tower changes no wallet.
   coins.TrySpend(TowerSapawnCost);
-  UI* ui = UI::instance.Get();
-  if (ui && ui->tasks) ui->tasks->OnTowerBuy.Invoke(TaskType::TowerBuy, 1);
+  LevelEvents& events = LevelEvents::Of(*this);
+  events.ReportTask(TaskType::TowerBuy);
 
   TowerSapawnCost = platform::SaturatingAdd(TowerSapawnCost, 1);
-  if (ui) ui->ChangeTowerCost.Invoke(TowerSapawnCost);
+  events.AnnounceTowerCost(TowerSapawnCost);
 }
 
 void TowerManager::SelectSimilarTowers(Tower& tower) {

@@ -1,10 +1,10 @@
 #include "game/enemies/enemy.h"
 
+#include "game/common/keys.h"
+#include "game/common/level_events.h"
+#include "game/common/progress.h"
+#include "game/common/wallet.h"
 #include "game/enemies/enemy_manager.h"
-#include "game/flow/keys.h"
-#include "game/flow/progress.h"
-#include "game/flow/ui.h"
-#include "game/flow/wallet.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -16,10 +16,9 @@ namespace game {
 void Enemy::OnStart() {
   _EnemyManager = GetScene().Find<EnemyManager>();
   if (_EnemyManager) _EnemyManager->Register(*this);
-  if (UI* ui = UI::instance.Get()) {
-    Listen(ui->OnFail, [this] { OnPlayerFail(); });
-    if (ui->isFail) OnPlayerFail();
-  }
+  LevelEvents& events = LevelEvents::Of(*this);
+  Listen(events.OnFail(), [this] { OnPlayerFail(); });
+  if (events.Failed()) OnPlayerFail();
   if (EnemyAnimator) {
     EnemyAnimator->SetFloat("speed", 2.0f);
     if (IsBoss) EnemyAnimator->Play("WalkingBOSS");
@@ -59,9 +58,7 @@ void Enemy::TakeDamage(int Damage) {
   }
   dead_ = true;
   if (HealthBar) HealthBar->SetValue(0.0f);
-  if (UI* ui = UI::instance.Get(); ui && ui->tasks) {
-    ui->tasks->OnEnemyKilled.Invoke(TaskType::KillEnemy, 1);
-  }
+  LevelEvents::Of(*this).ReportTask(TaskType::KillEnemy);
   Death();
   if (EnemyCollider) EnemyCollider->SetEnabled(false);
 }
@@ -74,7 +71,6 @@ void Enemy::Death() {
   OnDeath.Invoke();
   platform::PrefsStore& progress = Progress(*this);
   platform::Haptics& haptics = GetEngine().Service<platform::Haptics>();
-  UI* ui = UI::instance.Get();
   if (!IsBoss) {
     haptics.LightImpact();
     Wallet::Coins(*this).Add(KillReward());
@@ -93,7 +89,7 @@ void Enemy::Death() {
   progress.SetInt(keys::kEnemyHeath, platform::SaturatingAdd(health, health));
   platform::log::Info("boss defeated; CurrentLevel is now {}",
                       progress.GetInt(keys::kCurrentLevel, 1));
-  if (ui) ui->Victory();
+  LevelEvents::Of(*this).RequestVictory();
   if (EnemyAnimator) EnemyAnimator->Play("Death");
   WalkSpeed = 0.0f;
   if (_EnemyManager) _EnemyManager->Unregister(*this);

@@ -1,5 +1,6 @@
 #include "game/presentation/sound_player.h"
 
+#include "game/common/level_events.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
 
@@ -9,6 +10,12 @@ platform::Ref<SoundPlayer> SoundPlayer::instance;
 
 void SoundPlayer::OnCreate() {
   instance = this;
+  // The game raises its cues on the level; the player listens to them itself.
+  LevelEvents& events = LevelEvents::Of(*this);
+  Listen(events.OnGunShot(), [this] { PlayGunShot(); });
+  Listen(events.OnRocketLaunch(), [this] { PlayRocketLaunch(); });
+  Listen(events.OnShotHit(), [this] { PlayHitSound(); });
+  Listen(events.OnExplosion(), [this] { PlayExplosionSound(); });
 }
 
 void SoundPlayer::OnFrame() {

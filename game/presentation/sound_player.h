@@ -1,6 +1,7 @@
 #pragma once
-// SoundPlayer: the scene's player of short effects. All four effects share one window: at most
-// one starts in any 0.1 s of game time; a request inside the window is dropped.
+// SoundPlayer: the scene's player of short effects, played on the level's sound cues
+// (LevelEvents). All four effects share one window: at most one starts in any 0.1 s of game time;
+// a request inside the window is dropped.
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"

@@ -59,6 +59,29 @@ class [[nodiscard]] Subscription {
   friend class Callback;
 };
 
+template <class... Args>
+class Callback;
+
+// The listening side of a Callback: subscribe and count, never invoke. An owner keeps its
+// Callback to itself and hands out this view, so only the owner raises its event. A view is
+// valid as long as its list.
+template <class... Args>
+class Listenable {
+ public:
+  using Handler = std::function<void(Args...)>;
+
+  // Calls `handler` at every Invoke of the list until the returned subscription ends.
+  Subscription Subscribe(Handler handler) const { return list_->Subscribe(std::move(handler)); }
+  // Subscribers that will be called by the next Invoke.
+  size_t Count() const { return list_->Count(); }
+
+ private:
+  explicit Listenable(Callback<Args...>& list) : list_(&list) {}
+
+  Callback<Args...>* list_;
+  friend class Callback<Args...>;
+};
+
 // Subscribers are called in subscription order over the list as it stood when Invoke began: a
 // subscriber may end its own or another's subscription, or subscribe a new one, while it runs;
 // the change applies from the next Invoke. Invoking an empty list does nothing. Invoke allocates
@@ -79,6 +102,9 @@ class Callback {
     core_->handlers.emplace_back(id, std::move(handler));
     return Subscription(core_, id);
   }
+
+  // The subscribe-only view of this list, for everyone but its owner.
+  Listenable<Args...> View() { return Listenable<Args...>(*this); }
 
   void Invoke(Args... args) const {
     Core& core = *core_;

@@ -2,7 +2,7 @@
 // them: the files and the store as they are on disk.
 
 #include "game/board/board_file.h"
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 #include "game/meta/tasks_file.h"
 #include "tests/game/meta/meta_fixture.h"
 
