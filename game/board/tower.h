@@ -4,7 +4,7 @@
 // from fixed muzzle points at a fixed interval, with a recoil.
 
 #include "game/board/tower_attack_type.h"
-#include "game/board/tower_stats.h"
+#include "game/common/tower_stats.h"
 #include "game/enemies/bullet_type.h"
 #include "platform/anim/anim_curve.h"
 #include "platform/core/behaviour.h"
