@@ -85,6 +85,27 @@ TEST(SignalList, BindingsThenListenersAndRemoval) {
 
 class Listener : public Behaviour {};
 
+// An owner hands out the view; whoever holds it can listen and count, never raise.
+template <class List>
+concept Raisable = requires(List list) {
+  list.Invoke();
+};
+static_assert(Raisable<Callback<>>);
+static_assert(!Raisable<Listenable<>>);
+
+TEST(Callback, ViewListensToItsListOnly) {
+  kelvarra::test::TestWorld world;
+  Callback<int> values;
+  std::vector<int> heard;
+  const Listenable<int> view = values.View();
+  const Subscription direct = view.Subscribe([&](int v) { heard.push_back(v); });
+  Listener& listener = world.Create("Listener").Add<Listener>();
+  listener.Listen(view, [&](int v) { heard.push_back(-v); });
+  EXPECT_EQ(view.Count(), 2u);
+  values.Invoke(4);
+  EXPECT_EQ(heard, (std::vector<int>{4, -4}));
+}
+
 TEST(BehaviourListen, EndsWithTheBehaviourAndOutlivesTheLists) {
   kelvarra::test::TestWorld world;
   Callback<int> values;
