@@ -170,6 +170,18 @@ void Tower::FireBullet(pf::SceneObject* positionToStawn, BulletType bulletType) 
   object.SetActive(true);
 }
 
+bool Tower::CanMergeWith(const Tower& other) const {
+  // A tower whose destruction is pending has already left the board.
+  return NextTower && SameLevelAs(other) && !other.Object().Destroying();
+}
+
+bool Tower::Merge(Tower& partner) {
+  if (!CanMergeWith(partner)) return false;
+  GetScene().Destroy(partner.Object());
+  TowerLevelUP();
+  return true;
+}
+
 void Tower::TowerLevelUP() {
   if (!NextTower) return;
   LevelEvents::Of(*this).ReportTask(TaskType::UpgradeTower);

@@ -13,6 +13,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/services/haptics.h"
 
+#include <algorithm>
+
 namespace game {
 
 bool TowerManager::IsFree(const platform::SceneObject& position) {
@@ -88,17 +90,16 @@ void TowerManager::DeselectAll() {
 }
 
 bool TowerManager::CanUpgrade(Tower& tower) {
-  if (!tower.NextTower) return false;
   for (const auto& entry : Towers) {
-    Tower* partner = entry.Get();
-    // A tower whose destruction is pending has already left the board.
-    if (!partner || partner->Object().Destroying()) continue;
-    if (partner->TowerLevel != tower.TowerLevel || partner->Index == tower.Index) continue;
-    GetScene().Destroy(partner->Object());
-    tower.TowerLevelUP();
-    return true;
+    if (Tower* partner = entry.Get(); partner && tower.Merge(*partner)) return true;
   }
   return false;
+}
+
+int TowerManager::LevelMadeBy(const platform::ObjectTemplate* tower) const {
+  const auto found = std::find(TowerTemplates.begin(), TowerTemplates.end(), tower);
+  if (!tower || found == TowerTemplates.end()) return 0;
+  return static_cast<int>(found - TowerTemplates.begin()) + 1;
 }
 
 platform::Routine TowerManager::ChangeBonusPlace() {
