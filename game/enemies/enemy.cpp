@@ -4,6 +4,7 @@
 #include "game/common/level_events.h"
 #include "game/common/progress.h"
 #include "game/common/wallet.h"
+#include "game/common/wave_difficulty.h"
 #include "game/enemies/enemy_manager.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/log.h"
@@ -85,8 +86,7 @@ void Enemy::Death() {
   progress.SetInt(keys::kBossLevel, 0);
   progress.SetInt(keys::kCurrentLevel,
                   platform::SaturatingAdd(progress.GetInt(keys::kCurrentLevel, 1), 1));
-  const int32_t health = progress.GetInt(keys::kEnemyHeath, 10);
-  progress.SetInt(keys::kEnemyHeath, platform::SaturatingAdd(health, health));
+  WaveDifficulty(progress).DoubleAfterBoss();
   platform::log::Info("boss defeated; CurrentLevel is now {}",
                       progress.GetInt(keys::kCurrentLevel, 1));
   LevelEvents::Of(*this).RequestVictory();

@@ -3,6 +3,7 @@
 #include "game/common/keys.h"
 #include "game/common/level_events.h"
 #include "game/common/progress.h"
+#include "game/common/wave_difficulty.h"
 #include "game/enemies/board_strength.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
@@ -18,7 +19,7 @@
 namespace game {
 
 void EnemySpawner::OnCreate() {
-  EnemyHeath = platform::SaturatingAdd(EnemyHeath, Progress(*this).GetInt(keys::kEnemyHeath, 30));
+  EnemyHeath = platform::SaturatingAdd(EnemyHeath, WaveDifficulty(Progress(*this)).ForWave());
 }
 
 void EnemySpawner::OnStart() {
@@ -79,9 +80,7 @@ platform::Routine EnemySpawner::CheckEnemyCount() {
   LevelEvents& events = LevelEvents::Of(*this);
   events.RequestVictory();
   events.ReportTask(TaskType::CompleteLevel);
-  platform::PrefsStore& progress = Progress(*this);
-  const int32_t stored = progress.GetInt(keys::kEnemyHeath, 30);
-  progress.SetInt(keys::kEnemyHeath, platform::SaturatingAdd(stored, stored));
+  WaveDifficulty(Progress(*this)).DoubleAfterVictory();
 }
 
 platform::Routine EnemySpawner::SpawnBossAnimation() {

@@ -4,6 +4,7 @@
 #include "game/common/keys.h"
 #include "game/common/progress.h"
 #include "game/common/wallet.h"
+#include "game/common/wave_difficulty.h"
 #include "game/flow/game_start.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -147,9 +148,7 @@ void UI::Fail() {
   Show(FailCanvas, true);
   Events().AnnounceFail();
   OnFailEvent.Invoke();
-  const int32_t health = progress.GetInt(keys::kEnemyHeath, 20);
-  const int32_t lost = platform::RoundToInt(static_cast<float>(health) * 0.4f);
-  progress.SetInt(keys::kEnemyHeath, platform::Clamp(health - lost, 20, 100000));
+  WaveDifficulty(progress).EaseAfterFail();
   if (ExecuteOnce) {
     GetEngine().Service<platform::Analytics>().ProgressionEvent(platform::ProgressionStatus::Fail,
                                                                 LevelName(progress));
