@@ -6,10 +6,7 @@
 
 namespace game {
 
-platform::Ref<SoundPlayer> SoundPlayer::instance;
-
 void SoundPlayer::OnCreate() {
-  instance = this;
   // The game raises its cues on the level; the player listens to them itself.
   LevelEvents& events = LevelEvents::Of(*this);
   Listen(events.OnGunShot(), [this] { PlayGunShot(); });
@@ -20,10 +17,6 @@ void SoundPlayer::OnCreate() {
 
 void SoundPlayer::OnFrame() {
   Timer -= DeltaTime();
-}
-
-void SoundPlayer::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void SoundPlayer::PlayGunShot() {

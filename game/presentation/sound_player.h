@@ -14,9 +14,6 @@ namespace game {
 
 class SoundPlayer : public platform::Behaviour {
  public:
-  // The scene's sound player; the most recently created one.
-  static platform::Ref<SoundPlayer> instance;
-
   platform::Ref<platform::AudioSource> audioSource;
   // Gun-shot variants; one is picked at random per shot.
   std::vector<const platform::AudioClip*> GunShot;
@@ -28,7 +25,6 @@ class SoundPlayer : public platform::Behaviour {
 
   void OnCreate() override;
   void OnFrame() override;
-  void OnDestroy() override;
 
   void PlayGunShot();
   void PlayRocketLaunch();
