@@ -92,6 +92,10 @@ class Callback {
   using Handler = std::function<void(Args...)>;
 
   Callback() : core_(std::make_shared<Core>()) {}
+  // Destroyed by one of its own handlers, the list keeps its core until that Invoke ends.
+  ~Callback() {
+    if (core_->invoking > 0) core_->orphan = std::move(core_);
+  }
   Callback(const Callback&) = delete;
   Callback& operator=(const Callback&) = delete;
 
@@ -110,11 +114,17 @@ class Callback {
     Core& core = *core_;
     const size_t count = core.handlers.size();
     if (count == 0) return;
-    auto keepAlive = core_;  // a handler may destroy the object that owns this list
+    // A handler may destroy the object that owns this list: from here on only `core` is used,
+    // which then lives on (orphan) until the outermost Invoke ends.
     ++core.invoking;
     for (size_t i = 0; i < count; ++i)
       core.handlers[i].second(args...);
-    if (--core.invoking == 0) core.ApplyRemovals();
+    if (--core.invoking == 0) {
+      core.ApplyRemovals();
+      if (core.orphan) {
+        const std::shared_ptr<Core> last = std::move(core.orphan);  // the core's last owner
+      }
+    }
   }
 
   // Subscribers that will be called by the next Invoke.
@@ -161,6 +171,7 @@ class Callback {
     std::vector<uint64_t> pendingRemovals;
     uint64_t nextId = 1;
     int invoking = 0;
+    std::shared_ptr<Core> orphan;  // set while running Invokes outlive the list
   };
   std::shared_ptr<Core> core_;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,22 @@ TEST(Callback, ScopedSubscriptionLeavesWithItsOwnerAndOutlivesTheList) {
     survivor = shortLived.Subscribe([&] { ++count; });
   }
   survivor.Reset();  // the list is gone: nothing to do, no crash
+}
+
+TEST(Callback, AHandlerMayDestroyTheListItRunsFrom) {
+  auto list = std::make_unique<Callback<int>>();
+  std::vector<std::string> calls;
+  Subscription first = list->Subscribe([&](int v) {
+    calls.push_back("first " + std::to_string(v));
+    list.reset();  // as a handler that destroys the list's owner
+  });
+  Subscription second = list->Subscribe([&](int v) {
+    calls.push_back("second " + std::to_string(v));
+    first.Reset();  // the list is gone, its Invoke still running
+  });
+  list->Invoke(5);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 5", "second 5"}));
+  EXPECT_FALSE(second.Active());
 }
 
 TEST(SignalList, BindingsThenListenersAndRemoval) {
