@@ -11,6 +11,7 @@ namespace game {
 
 void Bullet::OnCreate() {
   isActive = Object().ActiveInHierarchy();
+  events_ = &LevelEvents::Of(*this);
 }
 
 void Bullet::OnFrame() {
@@ -29,7 +30,7 @@ void Bullet::OnTriggerEnter(platform::Collider& other) {
   }
   target->TakeDamage(BulletDamage);
   ShowEffect(SpawnOnHit, BulletTransform ? BulletTransform->Position() : Object().Position());
-  LevelEvents::Of(*this).AnnounceShotHit();
+  events_->AnnounceShotHit();
   OnHit.Invoke();
   Object().SetActive(false);
 }

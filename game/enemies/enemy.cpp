@@ -14,12 +14,15 @@
 
 namespace game {
 
+void Enemy::OnCreate() {
+  events_ = &LevelEvents::Of(*this);
+}
+
 void Enemy::OnStart() {
   _EnemyManager = GetScene().Find<EnemyManager>();
   if (_EnemyManager) _EnemyManager->Register(*this);
-  LevelEvents& events = LevelEvents::Of(*this);
-  Listen(events.OnFail(), [this] { OnPlayerFail(); });
-  if (events.Failed()) OnPlayerFail();
+  Listen(events_->OnFail(), [this] { OnPlayerFail(); });
+  if (events_->Failed()) OnPlayerFail();
   if (EnemyAnimator) {
     EnemyAnimator->SetFloat("speed", 2.0f);
     if (IsBoss) EnemyAnimator->Play("WalkingBOSS");
@@ -57,9 +60,13 @@ void Enemy::TakeDamage(int Damage) {
     if (HealthBar) HealthBar->SetValue(static_cast<float>(remaining));
     return;
   }
+  Kill();
+}
+
+void Enemy::Kill() {
   dead_ = true;
   if (HealthBar) HealthBar->SetValue(0.0f);
-  LevelEvents::Of(*this).ReportTask(TaskType::KillEnemy);
+  events_->ReportTask(TaskType::KillEnemy);
   Death();
   if (EnemyCollider) EnemyCollider->SetEnabled(false);
 }
@@ -89,7 +96,7 @@ void Enemy::Death() {
   WaveDifficulty(progress).DoubleAfterBoss();
   platform::log::Info("boss defeated; CurrentLevel is now {}",
                       progress.GetInt(keys::kCurrentLevel, 1));
-  LevelEvents::Of(*this).RequestVictory();
+  events_->RequestVictory();
   if (EnemyAnimator) EnemyAnimator->Play("Death");
   WalkSpeed = 0.0f;
   if (_EnemyManager) _EnemyManager->Unregister(*this);
