@@ -5,7 +5,7 @@
 #include "game/board/player_selection.h"
 #include "game/board/tower.h"
 #include "game/board/tower_manager.h"
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 #include "game/flow/ui.h"
 #include "game/meta/task.h"
 #include "game/meta/tasks.h"
@@ -179,11 +179,10 @@ void MergerBot::Play(game::UI& ui) {
   if (const game::Tower* selected = selection ? selection->Tower1.Get() : nullptr) {
     std::optional<platform::Vec2> partner;
     for (const game::Tower* tower : ready[selected->TowerLevel]) {
-      if (tower != selected && (partner = ScreenPointOf(*tower))) break;
+      if (selected->CanMergeWith(*tower) && (partner = ScreenPointOf(*tower))) break;
     }
     if (partner) {
-      pending_ = {Gesture::kTapTap, selected->TowerLevel, CountOnBoard(selected->TowerLevel),
-                  CountOnBoard(selected->TowerLevel + 1)};
+      pending_ = PendingFor(Gesture::kTapTap, *manager, *selected);
       Tap(*partner);
     } else if (const auto self = ScreenPointOf(*selected)) {
       Tap(*self);
@@ -194,12 +193,13 @@ void MergerBot::Play(game::UI& ui) {
   for (const auto& [level, towers] : ready) {
     std::vector<std::pair<const game::Tower*, platform::Vec2>> seen;
     for (const game::Tower* tower : towers) {
+      if (!seen.empty() && !seen[0].first->CanMergeWith(*tower)) continue;
       if (const auto point = ScreenPointOf(*tower)) seen.emplace_back(tower, *point);
       if (seen.size() == 2) break;
     }
     if (seen.size() < 2) continue;
     const Gesture gesture = static_cast<Gesture>(gestureTurn_++ % 3);
-    pending_ = {gesture, level, CountOnBoard(level), CountOnBoard(level + 1)};
+    pending_ = PendingFor(gesture, *manager, *seen[0].first);
     PlanGesture(gesture, seen[0].second, seen[1].second);
     FeedNextTouch();
     return;
@@ -297,11 +297,18 @@ bool MergerBot::FeedNextTouch() {
   return true;
 }
 
+MergerBot::PendingMerge MergerBot::PendingFor(Gesture gesture, const game::TowerManager& manager,
+                                              const game::Tower& tower) const {
+  const int nextLevel = manager.LevelMadeBy(tower.NextTower);
+  return {gesture, tower.TowerLevel, nextLevel, CountOnBoard(tower.TowerLevel),
+          CountOnBoard(nextLevel)};
+}
+
 void MergerBot::CheckMerge() {
   const PendingMerge merge = *pending_;
   pending_.reset();
   if (CountOnBoard(merge.level) == merge.countBefore - 2 &&
-      CountOnBoard(merge.level + 1) == merge.nextCountBefore + 1) {
+      CountOnBoard(merge.nextLevel) == merge.nextCountBefore + 1) {
     ++merges_[merge.level];
     ++mergesByGesture_[merge.gesture];
   }

@@ -25,7 +25,8 @@
 
 namespace game {
 class Tower;
-}
+class TowerManager;
+}  // namespace game
 
 namespace app {
 
@@ -54,9 +55,13 @@ class MergerBot : public Bot {
   struct PendingMerge {
     Gesture gesture;
     int level;
+    int nextLevel;  // of the tower the merge makes, read from NextTower
     int countBefore;
     int nextCountBefore;
   };
+  // The merge of `tower` with a partner, about to be played by `gesture`.
+  PendingMerge PendingFor(Gesture gesture, const game::TowerManager& manager,
+                          const game::Tower& tower) const;
 
   // The screen point where a touch meets `tower` first: on its upper part, not under a HUD
   // element that keeps touches from the board; none when no such point is in view.

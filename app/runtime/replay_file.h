@@ -16,6 +16,8 @@
 //   {"frame":120,"state":"9c…"}
 //   {"frame":600,"end":true}
 
+#include "game/common/board_file.h"
+#include "game/meta/tasks_file.h"
 #include "platform/core/math.h"
 #include "platform/input/input.h"
 #include "platform/storage/prefs_store.h"
@@ -31,7 +33,7 @@
 namespace app {
 
 // The data directory's files a replay starts from.
-inline constexpr const char* kReplayFiles[] = {"Save.txt", "SaveTasks.txt"};
+inline constexpr const char* kReplayFiles[] = {game::kSaveFileName, game::kTasksFileName};
 
 struct ReplayStart {
   uint64_t seed = 1;

@@ -1,5 +1,7 @@
 #include "app/runtime/state_dump.h"
 
+#include "game/common/board_file.h"
+#include "game/meta/tasks_file.h"
 #include "platform/content/object_dump.h"
 #include "platform/core/fnv1a.h"
 #include "platform/core/scene.h"
@@ -72,7 +74,7 @@ std::string StateDump(platform::Engine& engine, const std::filesystem::path& dat
   dump["scene"] = engine.ActiveSceneName();
   if (auto* prefs = engine.FindService<platform::PrefsStore>()) dump["prefs"] = PrefsJson(*prefs);
   Json files = Json::object();
-  for (const char* name : {"Save.txt", "SaveTasks.txt"})
+  for (const char* name : {game::kSaveFileName, game::kTasksFileName})
     files[name] = FileJson(dataDir / name);
   dump["files"] = std::move(files);
   Json objects = Json::array();

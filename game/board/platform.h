@@ -2,7 +2,7 @@
 // Platform: one slot of the board. At most one tower stands on it, as its second child; the
 // surface colour shows that tower's level, and a bonus platform carries a damage multiplier.
 
-#include "game/flow/start_order.h"
+#include "game/common/start_order.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 #include "platform/core/signal_list.h"

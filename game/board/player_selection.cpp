@@ -65,7 +65,7 @@ void PlayerSelection::Select() {
       ResetSelection();
       return;
     }
-    if (!Tower2 && tower->TowerLevel == first->TowerLevel) {
+    if (!Tower2 && first->SameLevelAs(*tower)) {
       Tower2 = tower;
       tower->OnSelect.Invoke();
       UpgradeTower(*first, *tower);
@@ -109,8 +109,8 @@ void PlayerSelection::OnEndDrag() {
   TowerDrag = false;
   Tower* carried = DraggetTower.Get();
   Tower* over = Tower2.Get();
-  if (carried && over && over->Index != carried->Index && over->TowerLevel == carried->TowerLevel) {
-    if (over->NextTower) {
+  if (carried && over && over->SameLevelAs(*carried)) {
+    if (over->CanMergeWith(*carried)) {
       UpgradeTower(*carried, *over);
       return;
     }
@@ -133,13 +133,10 @@ void PlayerSelection::OnEndDrag() {
 
 void PlayerSelection::UpgradeTower(Tower& tower1, Tower& tower2) {
   // The highest level has no next tower: nothing is consumed, only the selection ends.
-  if (tower2.NextTower) {
-    GetScene().Destroy(tower1.Object());
-    tower2.TowerLevelUP();
-  }
+  const bool merged = tower2.Merge(tower1);
   if (_TowerManager) _TowerManager->DeselectAll();
   ResetSelection();
-  if (tower2.NextTower) SaveBoard();
+  if (merged) SaveBoard();
 }
 
 void PlayerSelection::DoubleClickUpgrade(Tower& tower) {

@@ -3,7 +3,7 @@
 #include "game/board/platform.h"
 #include "game/board/tower.h"
 #include "game/board/tower_manager.h"
-#include "game/flow/progress.h"
+#include "game/common/progress.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"

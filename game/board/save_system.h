@@ -3,7 +3,7 @@
 // every change, at every level end, on pause and at quit, and rebuilds the towers from it before
 // the level's first frame.
 
-#include "game/board/board_file.h"
+#include "game/common/board_file.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 

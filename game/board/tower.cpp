@@ -3,14 +3,13 @@
 #include "game/board/platform.h"
 #include "game/board/save_system.h"
 #include "game/board/tower_manager.h"
+#include "game/common/keys.h"
+#include "game/common/level_events.h"
+#include "game/common/progress.h"
 #include "game/enemies/bullet.h"
 #include "game/enemies/bullet_pool.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
-#include "game/flow/keys.h"
-#include "game/flow/progress.h"
-#include "game/flow/ui.h"
-#include "game/presentation/sound_player.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -27,13 +26,6 @@ namespace game {
 namespace {
 
 using pf::Vec3;
-
-void PlayGunShot() {
-  if (SoundPlayer* player = SoundPlayer::instance.Get()) player->PlayGunShot();
-}
-void PlayRocketLaunch() {
-  if (SoundPlayer* player = SoundPlayer::instance.Get()) player->PlayRocketLaunch();
-}
 
 // The scheme the three animations share: one second of accumulated time, applying
 // origin + (target - origin) * curve(t) each frame with t = elapsed / duration clamped to 0..1.
@@ -62,6 +54,10 @@ void Tower::OnCreate() {
   progress.SetInt(keys::kTowerIndex, pf::SaturatingAdd(progress.GetInt(keys::kTowerIndex, 0), 1));
   Index = progress.GetInt(keys::kTowerIndex, 0);
   Listen(OnSelect, [this] { OnSelection(); });
+  // The level outlives its towers, so the cues may hold it.
+  LevelEvents& events = LevelEvents::Of(*this);
+  const auto PlayGunShot = [&events] { events.AnnounceGunShot(); };
+  const auto PlayRocketLaunch = [&events] { events.AnnounceRocketLaunch(); };
   switch (_TowerAttackType) {
     case TowerAttackType::SingleBullet:
       Listen(Fire, PlayGunShot);
@@ -112,10 +108,9 @@ void Tower::OnStart() {
   if (platform) platform->ChangeColor(TowerLevel);
   StartRoutine(SpawnAnimation({0.0f, 0.0f, 0.0f}, Object().LocalScale(), 0.5f));
 
-  if (UI* ui = UI::instance.Get()) {
-    Listen(ui->OnFail, [this] { OnFail(); });
-    Listen(ui->OnUpgrade, [this] { OnUpgrade(); });
-  }
+  LevelEvents& events = LevelEvents::Of(*this);
+  Listen(events.OnFail(), [this] { OnFail(); });
+  Listen(events.OnUpgrade(), [this] { OnUpgrade(); });
 }
 
 void Tower::OnFrame() {
@@ -175,10 +170,21 @@ void Tower::FireBullet(pf::SceneObject* positionToStawn, BulletType bulletType) 
   object.SetActive(true);
 }
 
+bool Tower::CanMergeWith(const Tower& other) const {
+  // A tower whose destruction is pending has already left the board.
+  return NextTower && SameLevelAs(other) && !other.Object().Destroying();
+}
+
+bool Tower::Merge(Tower& partner) {
+  if (!CanMergeWith(partner)) return false;
+  GetScene().Destroy(partner.Object());
+  TowerLevelUP();
+  return true;
+}
+
 void Tower::TowerLevelUP() {
   if (!NextTower) return;
-  UI* ui = UI::instance.Get();
-  if (ui && ui->tasks) ui->tasks->OnTowerUpgrade.Invoke(TaskType::UpgradeTower, 1);
+  LevelEvents::Of(*this).ReportTask(TaskType::UpgradeTower);
   pf::Scene& scene = GetScene();
   pf::SceneObject& object = Object();
   scene.Instantiate(*NextTower, object.Position(), object.Rotation(), object.Parent());

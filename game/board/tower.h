@@ -4,7 +4,7 @@
 // from fixed muzzle points at a fixed interval, with a recoil.
 
 #include "game/board/tower_attack_type.h"
-#include "game/board/tower_stats.h"
+#include "game/common/tower_stats.h"
 #include "game/enemies/bullet_type.h"
 #include "platform/anim/anim_curve.h"
 #include "platform/core/behaviour.h"
@@ -84,6 +84,16 @@ class Tower : public pf::Behaviour {
   void OnFrame() override;
   void OnDestroy() override;
 
+  // Another tower of this tower's level: the one a tap or a drop may merge it with.
+  bool SameLevelAs(const Tower& other) const {
+    return other.Index != Index && other.TowerLevel == TowerLevel;
+  }
+  // Whether this tower merges with `other`: another tower of its level still on the board, and a
+  // level above theirs. Taps, drags, the double tap and the bots all ask this.
+  bool CanMergeWith(const Tower& other) const;
+  // The merge: `partner` is destroyed and this tower is raised to the next level in its place.
+  // False, changing nothing, when the two cannot merge.
+  bool Merge(Tower& partner);
   // The merge result: the next-level tower on this tower's platform, which this tower then
   // leaves. Called after the partner has been destroyed; the highest level changes nothing.
   void TowerLevelUP();

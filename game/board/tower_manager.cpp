@@ -3,15 +3,17 @@
 #include "game/board/platform.h"
 #include "game/board/save_system.h"
 #include "game/board/tower.h"
-#include "game/flow/keys.h"
-#include "game/flow/progress.h"
-#include "game/flow/ui.h"
-#include "game/flow/wallet.h"
+#include "game/common/keys.h"
+#include "game/common/level_events.h"
+#include "game/common/progress.h"
+#include "game/common/wallet.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/services/haptics.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -65,11 +67,11 @@ void TowerManager::SpawnTower() {
 
   // The balance was found sufficient above, and placing a tower changes no wallet.
   coins.TrySpend(TowerSapawnCost);
-  UI* ui = UI::instance.Get();
-  if (ui && ui->tasks) ui->tasks->OnTowerBuy.Invoke(TaskType::TowerBuy, 1);
+  LevelEvents& events = LevelEvents::Of(*this);
+  events.ReportTask(TaskType::TowerBuy);
 
   TowerSapawnCost = platform::SaturatingAdd(TowerSapawnCost, 1);
-  if (ui) ui->ChangeTowerCost.Invoke(TowerSapawnCost);
+  events.AnnounceTowerCost(TowerSapawnCost);
 }
 
 void TowerManager::SelectSimilarTowers(Tower& tower) {
@@ -88,17 +90,16 @@ void TowerManager::DeselectAll() {
 }
 
 bool TowerManager::CanUpgrade(Tower& tower) {
-  if (!tower.NextTower) return false;
   for (const auto& entry : Towers) {
-    Tower* partner = entry.Get();
-    // A tower whose destruction is pending has already left the board.
-    if (!partner || partner->Object().Destroying()) continue;
-    if (partner->TowerLevel != tower.TowerLevel || partner->Index == tower.Index) continue;
-    GetScene().Destroy(partner->Object());
-    tower.TowerLevelUP();
-    return true;
+    if (Tower* partner = entry.Get(); partner && tower.Merge(*partner)) return true;
   }
   return false;
+}
+
+int TowerManager::LevelMadeBy(const platform::ObjectTemplate* tower) const {
+  const auto found = std::find(TowerTemplates.begin(), TowerTemplates.end(), tower);
+  if (!tower || found == TowerTemplates.end()) return 0;
+  return static_cast<int>(found - TowerTemplates.begin()) + 1;
 }
 
 platform::Routine TowerManager::ChangeBonusPlace() {

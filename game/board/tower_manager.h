@@ -41,6 +41,8 @@ class TowerManager : public platform::Behaviour {
   // the result standing on `tower`'s platform; false, changing nothing, when there is none (or
   // the level is the highest).
   bool CanUpgrade(Tower& tower);
+  // The level of the towers `tower` makes, read from TowerTemplates; 0 when it is not there.
+  int LevelMadeBy(const platform::ObjectTemplate* tower) const;
 
   // Marks two random positions as bonus platforms, one candidate removed per frame.
   platform::Routine ChangeBonusPlace();

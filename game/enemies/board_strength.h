@@ -1,8 +1,8 @@
 #pragma once
 // The strength of a saved board, which the wave spawner adds to its enemies' health.
 
-#include "game/board/board_file.h"
-#include "game/board/tower_stats.h"
+#include "game/common/board_file.h"
+#include "game/common/tower_stats.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "game/enemies/bullet.h"
 
+#include "game/common/level_events.h"
 #include "game/enemies/damageable.h"
-#include "game/presentation/sound_player.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -11,11 +11,7 @@ namespace game {
 
 void Bullet::OnCreate() {
   isActive = Object().ActiveInHierarchy();
-  // At creation rather than at start: a pooled shot is started in the frame after its first
-  // activation, and it may hit something in the physics step of the frame it was fired.
-  Listen(OnHit, [] {
-    if (SoundPlayer* player = SoundPlayer::instance.Get()) player->PlayHitSound();
-  });
+  events_ = &LevelEvents::Of(*this);
 }
 
 void Bullet::OnFrame() {
@@ -34,6 +30,7 @@ void Bullet::OnTriggerEnter(platform::Collider& other) {
   }
   target->TakeDamage(BulletDamage);
   ShowEffect(SpawnOnHit, BulletTransform ? BulletTransform->Position() : Object().Position());
+  events_->AnnounceShotHit();
   OnHit.Invoke();
   Object().SetActive(false);
 }

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class LevelEvents;
+
 class Bullet : public platform::Behaviour {
  public:
   // Units per second along BulletTransform's forward axis.
@@ -38,6 +40,7 @@ class Bullet : public platform::Behaviour {
   void OnTriggerEnter(platform::Collider& other) override;
 
  private:
+  LevelEvents* events_ = nullptr;  // the scene's, which outlives the projectile
   void AreaDamage(float radius, int damage);
   void ShowEffect(const platform::ObjectTemplate* effect, platform::Vec3 position);
 };

@@ -1,10 +1,11 @@
 #include "game/enemies/enemy.h"
 
+#include "game/common/keys.h"
+#include "game/common/level_events.h"
+#include "game/common/progress.h"
+#include "game/common/wallet.h"
+#include "game/common/wave_difficulty.h"
 #include "game/enemies/enemy_manager.h"
-#include "game/flow/keys.h"
-#include "game/flow/progress.h"
-#include "game/flow/ui.h"
-#include "game/flow/wallet.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -13,13 +14,15 @@
 
 namespace game {
 
+void Enemy::OnCreate() {
+  events_ = &LevelEvents::Of(*this);
+}
+
 void Enemy::OnStart() {
   _EnemyManager = GetScene().Find<EnemyManager>();
   if (_EnemyManager) _EnemyManager->Register(*this);
-  if (UI* ui = UI::instance.Get()) {
-    Listen(ui->OnFail, [this] { OnPlayerFail(); });
-    if (ui->isFail) OnPlayerFail();
-  }
+  Listen(events_->OnFail(), [this] { OnPlayerFail(); });
+  if (events_->Failed()) OnPlayerFail();
   if (EnemyAnimator) {
     EnemyAnimator->SetFloat("speed", 2.0f);
     if (IsBoss) EnemyAnimator->Play("WalkingBOSS");
@@ -57,11 +60,13 @@ void Enemy::TakeDamage(int Damage) {
     if (HealthBar) HealthBar->SetValue(static_cast<float>(remaining));
     return;
   }
+  Kill();
+}
+
+void Enemy::Kill() {
   dead_ = true;
   if (HealthBar) HealthBar->SetValue(0.0f);
-  if (UI* ui = UI::instance.Get(); ui && ui->tasks) {
-    ui->tasks->OnEnemyKilled.Invoke(TaskType::KillEnemy, 1);
-  }
+  events_->ReportTask(TaskType::KillEnemy);
   Death();
   if (EnemyCollider) EnemyCollider->SetEnabled(false);
 }
@@ -74,7 +79,6 @@ void Enemy::Death() {
   OnDeath.Invoke();
   platform::PrefsStore& progress = Progress(*this);
   platform::Haptics& haptics = GetEngine().Service<platform::Haptics>();
-  UI* ui = UI::instance.Get();
   if (!IsBoss) {
     haptics.LightImpact();
     Wallet::Coins(*this).Add(KillReward());
@@ -89,11 +93,10 @@ void Enemy::Death() {
   progress.SetInt(keys::kBossLevel, 0);
   progress.SetInt(keys::kCurrentLevel,
                   platform::SaturatingAdd(progress.GetInt(keys::kCurrentLevel, 1), 1));
-  const int32_t health = progress.GetInt(keys::kEnemyHeath, 10);
-  progress.SetInt(keys::kEnemyHeath, platform::SaturatingAdd(health, health));
+  WaveDifficulty(progress).DoubleAfterBoss();
   platform::log::Info("boss defeated; CurrentLevel is now {}",
                       progress.GetInt(keys::kCurrentLevel, 1));
-  if (ui) ui->Victory();
+  events_->RequestVictory();
   if (EnemyAnimator) EnemyAnimator->Play("Death");
   WalkSpeed = 0.0f;
   if (_EnemyManager) _EnemyManager->Unregister(*this);

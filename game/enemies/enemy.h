@@ -14,6 +14,7 @@
 namespace game {
 
 class EnemyManager;
+class LevelEvents;
 
 class Enemy : public platform::Behaviour, public IDamageable {
  public:
@@ -33,6 +34,7 @@ class Enemy : public platform::Behaviour, public IDamageable {
   platform::Ref<EnemyManager> _EnemyManager;
   platform::SignalList OnDeath;
 
+  void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
   void OnDestroy() override;
@@ -47,8 +49,12 @@ class Enemy : public platform::Behaviour, public IDamageable {
 
  private:
   void OnPlayerFail();
+  // The hit that took the last health: counts the kill, then dies. Kept out of TakeDamage, whose
+  // every other hit only lowers the health.
+  void Kill();
 
   bool dead_ = false;
+  LevelEvents* events_ = nullptr;  // the scene's, which outlives the enemy
 };
 
 }  // namespace game

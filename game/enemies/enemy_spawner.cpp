@@ -1,11 +1,12 @@
 #include "game/enemies/enemy_spawner.h"
 
+#include "game/common/keys.h"
+#include "game/common/level_events.h"
+#include "game/common/progress.h"
+#include "game/common/wave_difficulty.h"
 #include "game/enemies/board_strength.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
-#include "game/flow/keys.h"
-#include "game/flow/progress.h"
-#include "game/flow/ui.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -18,7 +19,7 @@
 namespace game {
 
 void EnemySpawner::OnCreate() {
-  EnemyHeath = platform::SaturatingAdd(EnemyHeath, Progress(*this).GetInt(keys::kEnemyHeath, 30));
+  EnemyHeath = platform::SaturatingAdd(EnemyHeath, WaveDifficulty(Progress(*this)).ForWave());
 }
 
 void EnemySpawner::OnStart() {
@@ -76,12 +77,10 @@ platform::Routine EnemySpawner::CheckEnemyCount() {
     StartRoutine(SpawnBossAnimation());
     co_return;
   }
-  UI* ui = UI::instance.Get();
-  if (ui) ui->Victory();
-  if (ui && ui->tasks) ui->tasks->OnLevelComplete.Invoke(TaskType::CompleteLevel, 1);
-  platform::PrefsStore& progress = Progress(*this);
-  const int32_t stored = progress.GetInt(keys::kEnemyHeath, 30);
-  progress.SetInt(keys::kEnemyHeath, platform::SaturatingAdd(stored, stored));
+  LevelEvents& events = LevelEvents::Of(*this);
+  events.RequestVictory();
+  events.ReportTask(TaskType::CompleteLevel);
+  WaveDifficulty(Progress(*this)).DoubleAfterVictory();
 }
 
 platform::Routine EnemySpawner::SpawnBossAnimation() {

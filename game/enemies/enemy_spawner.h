@@ -3,8 +3,8 @@
 // the saved board's strength, releases the wave one enemy at a time on eight lanes, and when the
 // wave is released and gone wins the level or drops the boss in.
 
-#include "game/board/board_file.h"
-#include "game/board/tower_stats.h"
+#include "game/common/board_file.h"
+#include "game/common/tower_stats.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object_template.h"
 #include "platform/core/ref.h"

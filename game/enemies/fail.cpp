@@ -1,7 +1,7 @@
 #include "game/enemies/fail.h"
 
+#include "game/common/level_events.h"
 #include "game/enemies/enemy.h"
-#include "game/flow/ui.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -10,7 +10,7 @@ namespace game {
 
 void Fail::OnTriggerEnter(platform::Collider& other) {
   if (!other.Object().Get<Enemy>()) return;
-  if (UI* ui = UI::instance.Get()) ui->Fail();
+  LevelEvents::Of(*this).RequestFail();
 }
 
 KELVARRA_REGISTER_TYPE(Fail) {}

@@ -1,6 +1,6 @@
 #include "game/flow/bonus_coins.h"
 
-#include "game/flow/wallet.h"
+#include "game/common/wallet.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/scene_object.h"
 

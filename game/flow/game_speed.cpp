@@ -1,7 +1,7 @@
 #include "game/flow/game_speed.h"
 
-#include "game/flow/keys.h"
-#include "game/flow/progress.h"
+#include "game/common/keys.h"
+#include "game/common/progress.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
 

@@ -3,7 +3,7 @@
 // object of the scene (the layout and the restored towers included) has started. The game
 // controller adds it to its own object.
 
-#include "game/flow/start_order.h"
+#include "game/common/start_order.h"
 #include "platform/core/behaviour.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/flow/levels.h"
 
-#include "game/flow/keys.h"
-#include "game/flow/progress.h"
+#include "game/common/keys.h"
+#include "game/common/progress.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"

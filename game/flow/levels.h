@@ -1,7 +1,7 @@
 #pragma once
 // Levels: the level chooser of the main scene. Instantiates the layout that "CurrentLevel" names.
 
-#include "game/flow/start_order.h"
+#include "game/common/start_order.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object_template.h"

@@ -1,11 +1,10 @@
 #include "game/flow/tutorial.h"
 
 #include "game/board/tower.h"
-#include "game/flow/keys.h"
-#include "game/flow/progress.h"
+#include "game/common/keys.h"
+#include "game/common/progress.h"
+#include "game/common/wallet.h"
 #include "game/flow/spawn_enemy.h"
-#include "game/flow/ui.h"
-#include "game/flow/wallet.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -38,7 +37,7 @@ void Tutorial::OnCreate() {
 
 void Tutorial::OnStart() {
   ResetProgress();
-  if (UI* ui = UI::instance.Get()) ui->OnCoinChanged.Invoke();
+  Wallet::Coins(*this).Show();
 }
 
 void Tutorial::ShowBuyTower() {

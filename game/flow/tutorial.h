@@ -3,7 +3,7 @@
 // empties the progress store for it, teaches the purchase and the merge when asked, and hands
 // over to the main game.
 
-#include "game/flow/start_order.h"
+#include "game/common/start_order.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object_template.h"
 #include "platform/core/ref.h"

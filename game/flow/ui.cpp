@@ -1,10 +1,11 @@
 #include "game/flow/ui.h"
 
 #include "game/board/save_system.h"
+#include "game/common/keys.h"
+#include "game/common/progress.h"
+#include "game/common/wallet.h"
+#include "game/common/wave_difficulty.h"
 #include "game/flow/game_start.h"
-#include "game/flow/keys.h"
-#include "game/flow/progress.h"
-#include "game/flow/wallet.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -31,6 +32,9 @@ platform::Ref<UI> UI::instance;
 void UI::OnCreate() {
   instance = this;
   Object().Add<GameStart>();
+  // The parts that see the level end ask for it; the controller ends it.
+  Listen(Events().OnVictoryRequest(), [this] { Victory(); });
+  Listen(Events().OnFailRequest(), [this] { Fail(); });
 }
 
 void UI::OnStart() {
@@ -41,11 +45,13 @@ void UI::OnStart() {
   coins.Reset(Tutorial ? 40 : platform::SaturatingAdd(coins.Balance(), 20));
   if (CoinText) CoinText->text = std::to_string(coins.Balance());
 
-  Listen(OnCoinChanged, [this] { UpdateCoins(); });
-  Listen(ChangeTowerCost, [this](int cost) { UpdateTowerCost(cost); });
+  LevelEvents& events = Events();
+  Listen(events.OnCoinChanged(), [this] { UpdateCoins(); });
+  Listen(events.ChangeTowerCost(), [this](int cost) { UpdateTowerCost(cost); });
   if (CrystalText) CrystalText->text = std::to_string(Wallet::Crystals(*this).Balance());
-  Listen(OnCrystalChange, [this] { UpdateCrystalText(); });
-  ChangeTowerCost.Invoke(progress.GetInt(keys::kTowerSpawnCost, 20));
+  Listen(events.OnCrystalChange(), [this] { UpdateCrystalText(); });
+  // The stored price, shown as the tower manager's later announcements are.
+  UpdateTowerCost(progress.GetInt(keys::kTowerSpawnCost, 20));
 
   // A stored value other than 0 or 1 leaves the setting as it is.
   const int sound = progress.GetInt(keys::kSound, 1);
@@ -63,7 +69,7 @@ void UI::StartGame() {
   Show(StartCanvas, false);
   Show(BuyTowerButton, true);
   GetEngine().GetClock().SetTimeScale(1.0f);
-  OnStartGame.Invoke();
+  Events().AnnounceStartGame();
   GetEngine().Service<platform::Analytics>().ProgressionEvent(platform::ProgressionStatus::Start,
                                                               LevelName(Progress(*this)));
 }
@@ -140,11 +146,9 @@ void UI::Fail() {
   isFail = true;
   if (SaveSystem::instance) SaveSystem::instance->SaveData();
   Show(FailCanvas, true);
-  OnFail.Invoke();
+  Events().AnnounceFail();
   OnFailEvent.Invoke();
-  const int32_t health = progress.GetInt(keys::kEnemyHeath, 20);
-  const int32_t lost = platform::RoundToInt(static_cast<float>(health) * 0.4f);
-  progress.SetInt(keys::kEnemyHeath, platform::Clamp(health - lost, 20, 100000));
+  WaveDifficulty(progress).EaseAfterFail();
   if (ExecuteOnce) {
     GetEngine().Service<platform::Analytics>().ProgressionEvent(platform::ProgressionStatus::Fail,
                                                                 LevelName(progress));

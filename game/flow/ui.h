@@ -1,9 +1,12 @@
 #pragma once
 // UI: the game controller of a scene, reached through its static `instance`. Runs the HUD (wallet
 // and price labels, the settings buttons), starts the level, pauses and resumes time, reloads the
-// scene, switches the two settings and ends the level in victory or failure.
+// scene, switches the two settings and ends the level in victory or failure. It stands above the
+// parts it drives: they raise the level's events (LevelEvents) and it listens, so none of them
+// includes this header.
 
-#include "game/flow/start_order.h"
+#include "game/common/level_events.h"
+#include "game/common/start_order.h"
 #include "game/meta/tasks.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/callback.h"
@@ -38,12 +41,13 @@ class UI : public platform::Behaviour {
   bool SoundState = true;
   bool VibrationState = true;
   platform::Ref<Tasks> tasks;
-  platform::Callback<> OnStartGame;
-  platform::Callback<> OnCoinChanged;
-  platform::Callback<int> ChangeTowerCost;
-  platform::Callback<> OnCrystalChange;
-  platform::Callback<> OnFail;
-  platform::Callback<> OnUpgrade;
+  // The level's events of this controller's scene, to listen to.
+  platform::Listenable<> OnStartGame() { return Events().OnStartGame(); }
+  platform::Listenable<> OnCoinChanged() { return Events().OnCoinChanged(); }
+  platform::Listenable<int> ChangeTowerCost() { return Events().ChangeTowerCost(); }
+  platform::Listenable<> OnCrystalChange() { return Events().OnCrystalChange(); }
+  platform::Listenable<> OnFail() { return Events().OnFail(); }
+  platform::Listenable<> OnUpgrade() { return Events().OnUpgrade(); }
   bool isVictory = false;  // written only by Victory()
   bool isFail = false;     // read by every behaviour; written only by Fail()
   bool Tutorial = false;
@@ -67,6 +71,7 @@ class UI : public platform::Behaviour {
   void Fail();
 
  private:
+  LevelEvents& Events() const { return LevelEvents::Of(*this); }
   void UpdateCoins();
   void UpdateCrystalText();
   void UpdateTowerCost(int cost);

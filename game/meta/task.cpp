@@ -1,9 +1,10 @@
 #include "game/meta/task.h"
 
-#include "game/flow/ui.h"
-#include "game/flow/wallet.h"
+#include "game/common/wallet.h"
+#include "game/meta/tasks.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/math.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 
 #include <string>
@@ -96,7 +97,7 @@ void Task::ClaimTaskReward() {
   SetText();
   // The claim is in the task file now, and the crystals reach the store at the frame's end,
   // after it: a process killed in between can never offer the paid claim again.
-  if (UI* ui = UI::instance.Get(); ui && ui->tasks) ui->tasks->SaveTasksDATA();
+  if (Tasks* list = GetScene().Find<Tasks>(true)) list->SaveTasksDATA();
 }
 
 bool Task::ClaimShown() const {

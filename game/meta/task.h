@@ -2,7 +2,7 @@
 // Task: one row of the task list. It counts one kind of event towards a target; reaching it shows
 // the claim control, and a claim pays the reward in crystals and raises target and reward.
 
-#include "game/meta/task_type.h"
+#include "game/common/task_type.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 #include "platform/core/signal_list.h"
@@ -44,7 +44,7 @@ class Task : public platform::Behaviour {
   // Shows the claim control and invokes OnDoneTask.
   void DoneTask();
   // Bound to the claim button: pays the reward, raises target and reward by the row's type, and
-  // writes the scene's task list (UI::instance->tasks) to its file.
+  // writes the scene's task list (its Tasks) to its file.
   void ClaimTaskReward();
   // Whether the claim control is shown (its own active flag).
   bool ClaimShown() const;

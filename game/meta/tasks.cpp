@@ -1,5 +1,6 @@
 #include "game/meta/tasks.h"
 
+#include "game/common/level_events.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/scene_object.h"
 #include "platform/storage/kept_file_writer.h"
@@ -19,6 +20,8 @@ void Tasks::OnStart() {
   for (auto* list : {&OnTowerUpgrade, &OnTowerBuy, &OnEnemyKilled, &OnLevelComplete}) {
     Listen(*list, [this](TaskType taskType, int value) { TaskUpdate(taskType, value); });
   }
+  Listen(LevelEvents::Of(*this).OnTask(),
+         [this](TaskType taskType, int value) { ListOf(taskType).Invoke(taskType, value); });
   LoadSavedTasks();
 }
 
@@ -32,6 +35,20 @@ void Tasks::OnAppQuit() {
   // player's progress (a quit before the level's first frame, or in the frame after a reload).
   if (!Started()) return;
   SaveTasksDATA();
+}
+
+platform::Callback<TaskType, int>& Tasks::ListOf(TaskType taskType) {
+  switch (taskType) {
+    case TaskType::UpgradeTower:
+      return OnTowerUpgrade;
+    case TaskType::TowerBuy:
+      return OnTowerBuy;
+    case TaskType::KillEnemy:
+      return OnEnemyKilled;
+    case TaskType::CompleteLevel:
+      break;
+  }
+  return OnLevelComplete;
 }
 
 std::filesystem::path Tasks::SavePath() const {

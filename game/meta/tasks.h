@@ -1,10 +1,11 @@
 #pragma once
-// Tasks: the scene's task list. Other behaviours report task progress through its callbacks,
-// reached as UI::instance->tasks; the list counts every event on the rows of its type and keeps
-// the rows in SaveTasks.txt, rewritten after every event and claim, on pause and at quit.
+// Tasks: the scene's task list. Other behaviours report task progress to the level
+// (LevelEvents::ReportTask); the list passes each report to its callback of that kind, counts it
+// on the rows of its type and keeps the rows in SaveTasks.txt, rewritten after every event and
+// claim, on pause and at quit.
 
+#include "game/common/task_type.h"
 #include "game/meta/task.h"
-#include "game/meta/task_type.h"
 #include "game/meta/tasks_file.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/callback.h"
@@ -39,6 +40,10 @@ class Tasks : public platform::Behaviour {
 
   // The data directory's SaveTasks.txt.
   std::filesystem::path SavePath() const;
+
+ private:
+  // The callback that passes on reports of `taskType`.
+  platform::Callback<TaskType, int>& ListOf(TaskType taskType);
 };
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #include "game/meta/upgrades.h"
 
-#include "game/flow/keys.h"
-#include "game/flow/progress.h"
-#include "game/flow/ui.h"
-#include "game/flow/wallet.h"
+#include "game/common/keys.h"
+#include "game/common/level_events.h"
+#include "game/common/progress.h"
+#include "game/common/wallet.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/math.h"
 
@@ -44,7 +44,7 @@ int Upgrades::RaisePrice(const char* key, int defaultPrice, int step) {
 
 void Upgrades::FinishPurchase() {
   UpdateUpgradesText();
-  if (UI* ui = UI::instance.Get()) ui->OnUpgrade.Invoke();
+  LevelEvents::Of(*this).AnnounceUpgrade();
 }
 
 void Upgrades::UpgradeTowersDamage() {

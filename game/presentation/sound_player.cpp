@@ -1,22 +1,22 @@
 #include "game/presentation/sound_player.h"
 
+#include "game/common/level_events.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
 
 namespace game {
 
-platform::Ref<SoundPlayer> SoundPlayer::instance;
-
 void SoundPlayer::OnCreate() {
-  instance = this;
+  // The game raises its cues on the level; the player listens to them itself.
+  LevelEvents& events = LevelEvents::Of(*this);
+  Listen(events.OnGunShot(), [this] { PlayGunShot(); });
+  Listen(events.OnRocketLaunch(), [this] { PlayRocketLaunch(); });
+  Listen(events.OnShotHit(), [this] { PlayHitSound(); });
+  Listen(events.OnExplosion(), [this] { PlayExplosionSound(); });
 }
 
 void SoundPlayer::OnFrame() {
   Timer -= DeltaTime();
-}
-
-void SoundPlayer::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void SoundPlayer::PlayGunShot() {

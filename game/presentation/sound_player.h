@@ -1,6 +1,7 @@
 #pragma once
-// SoundPlayer: the scene's player of short effects. All four effects share one window: at most
-// one starts in any 0.1 s of game time; a request inside the window is dropped.
+// SoundPlayer: the scene's player of short effects, played on the level's sound cues
+// (LevelEvents). All four effects share one window: at most one starts in any 0.1 s of game time;
+// a request inside the window is dropped.
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -13,9 +14,6 @@ namespace game {
 
 class SoundPlayer : public platform::Behaviour {
  public:
-  // The scene's sound player; the most recently created one.
-  static platform::Ref<SoundPlayer> instance;
-
   platform::Ref<platform::AudioSource> audioSource;
   // Gun-shot variants; one is picked at random per shot.
   std::vector<const platform::AudioClip*> GunShot;
@@ -27,7 +25,6 @@ class SoundPlayer : public platform::Behaviour {
 
   void OnCreate() override;
   void OnFrame() override;
-  void OnDestroy() override;
 
   void PlayGunShot();
   void PlayRocketLaunch();

@@ -1,6 +1,6 @@
 #include "game/presentation/wallet_pulse.h"
 
-#include "game/flow/ui.h"
+#include "game/common/level_events.h"
 #include "platform/content/type_registrar.h"
 
 namespace game {
@@ -15,9 +15,8 @@ Wallet WalletOf(const platform::Behaviour& caller, Currency currency) {
 
 void WalletPulse::OnStart() {
   seen_ = WalletOf(*this, currency).Balance();
-  UI* ui = UI::instance.Get();
-  if (!ui) return;
-  Listen(currency == Currency::Coins ? ui->OnCoinChanged : ui->OnCrystalChange,
+  LevelEvents& events = LevelEvents::Of(*this);
+  Listen(currency == Currency::Coins ? events.OnCoinChanged() : events.OnCrystalChange(),
          [this] { OnChange(); });
 }
 

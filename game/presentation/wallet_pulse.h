@@ -2,7 +2,7 @@
 // WalletPulse: swells a wallet's plate when its balance grows (coins paid for a kill, crystals
 // for a task), not when it is spent.
 
-#include "game/flow/wallet.h"
+#include "game/common/wallet.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 #include "platform/ui/hud_pulse.h"

@@ -1,7 +1,7 @@
 #include "game/skills/mine.h"
 
+#include "game/common/level_events.h"
 #include "game/enemies/damageable.h"
-#include "game/presentation/sound_player.h"
 #include "game/skills/blast.h"
 #include "game/skills/hazard_damage.h"
 #include "platform/content/type_registrar.h"
@@ -19,7 +19,7 @@ void Mine::OnTriggerEnter(platform::Collider& other) {
   if (exploded_ || !DamageableOn(other.Object())) return;
   exploded_ = true;
   BlastDamage(*this, Radius, Damage);
-  if (SoundPlayer* player = SoundPlayer::instance.Get()) player->PlayExplosionSound();
+  LevelEvents::Of(*this).AnnounceExplosion();
   BlastEnd(*this, ExplosionEffect);
 }
 

@@ -1,9 +1,9 @@
 #include "game/skills/skills.h"
 
-#include "game/flow/keys.h"
-#include "game/flow/progress.h"
-#include "game/flow/ui.h"
-#include "game/flow/wallet.h"
+#include "game/common/keys.h"
+#include "game/common/level_events.h"
+#include "game/common/progress.h"
+#include "game/common/wallet.h"
 #include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -54,13 +54,13 @@ const char* NextLocked(const platform::PrefsStore& progress) {
 }  // namespace
 
 void Skills::OnStart() {
-  if (UI* ui = UI::instance.Get()) ui->OnCrystalChange.Invoke();
+  Wallet::Crystals(*this).Show();
   UpdateGainsAccess();
   LoadSkillSelection();
   // Nothing is left to buy: the button would take crystals for nothing.
   if (!NextLocked(Progress(*this))) SetShown(BuyButton, false);
   // Never ended by hand: the controller and the game controller go with the same scene.
-  if (UI* ui = UI::instance.Get()) Listen(ui->OnStartGame, [this] { OnStartGame(); });
+  Listen(LevelEvents::Of(*this).OnStartGame(), [this] { OnStartGame(); });
 }
 
 void Skills::UpdateGainsAccess() {

@@ -4,7 +4,7 @@
 // button), unlocks skills for crystals in a fixed order, keeps the chosen skill in the store and
 // places the chosen skill's hazards on the field at every start of the game.
 
-#include "game/flow/start_order.h"
+#include "game/common/start_order.h"
 #include "game/skills/skill_type.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"

@@ -50,9 +50,15 @@ class Behaviour {
   // Calls `handler` at every Invoke of `list` until this behaviour is destroyed (right after its
   // OnDestroy), the way its routines end with it. The list may go first.
   template <class... Args>
+  void Listen(Listenable<Args...> list,
+              std::type_identity_t<typename Listenable<Args...>::Handler> handler) {
+    subscriptions_.push_back(list.Subscribe(std::move(handler)));
+  }
+  // A list this behaviour's own code can reach: listened to through its view.
+  template <class... Args>
   void Listen(Callback<Args...>& list,
               std::type_identity_t<typename Callback<Args...>::Handler> handler) {
-    subscriptions_.push_back(list.Subscribe(std::move(handler)));
+    Listen(list.View(), std::move(handler));
   }
   void Listen(SignalList& list, std::function<void()> handler) {
     subscriptions_.push_back(list.AddListener(std::move(handler)));

@@ -59,6 +59,29 @@ class [[nodiscard]] Subscription {
   friend class Callback;
 };
 
+template <class... Args>
+class Callback;
+
+// The listening side of a Callback: subscribe and count, never invoke. An owner keeps its
+// Callback to itself and hands out this view, so only the owner raises its event. A view is
+// valid as long as its list.
+template <class... Args>
+class Listenable {
+ public:
+  using Handler = std::function<void(Args...)>;
+
+  // Calls `handler` at every Invoke of the list until the returned subscription ends.
+  Subscription Subscribe(Handler handler) const { return list_->Subscribe(std::move(handler)); }
+  // Subscribers that will be called by the next Invoke.
+  size_t Count() const { return list_->Count(); }
+
+ private:
+  explicit Listenable(Callback<Args...>& list) : list_(&list) {}
+
+  Callback<Args...>* list_;
+  friend class Callback<Args...>;
+};
+
 // Subscribers are called in subscription order over the list as it stood when Invoke began: a
 // subscriber may end its own or another's subscription, or subscribe a new one, while it runs;
 // the change applies from the next Invoke. Invoking an empty list does nothing. Invoke allocates
@@ -69,6 +92,10 @@ class Callback {
   using Handler = std::function<void(Args...)>;
 
   Callback() : core_(std::make_shared<Core>()) {}
+  // Destroyed by one of its own handlers, the list keeps its core until that Invoke ends.
+  ~Callback() {
+    if (core_->invoking > 0) core_->orphan = std::move(core_);
+  }
   Callback(const Callback&) = delete;
   Callback& operator=(const Callback&) = delete;
 
@@ -80,15 +107,24 @@ class Callback {
     return Subscription(core_, id);
   }
 
+  // The subscribe-only view of this list, for everyone but its owner.
+  Listenable<Args...> View() { return Listenable<Args...>(*this); }
+
   void Invoke(Args... args) const {
     Core& core = *core_;
     const size_t count = core.handlers.size();
     if (count == 0) return;
-    auto keepAlive = core_;  // a handler may destroy the object that owns this list
+    // A handler may destroy the object that owns this list: from here on only `core` is used,
+    // which then lives on (orphan) until the outermost Invoke ends.
     ++core.invoking;
     for (size_t i = 0; i < count; ++i)
       core.handlers[i].second(args...);
-    if (--core.invoking == 0) core.ApplyRemovals();
+    if (--core.invoking == 0) {
+      core.ApplyRemovals();
+      if (core.orphan) {
+        const std::shared_ptr<Core> last = std::move(core.orphan);  // the core's last owner
+      }
+    }
   }
 
   // Subscribers that will be called by the next Invoke.
@@ -135,6 +171,7 @@ class Callback {
     std::vector<uint64_t> pendingRemovals;
     uint64_t nextId = 1;
     int invoking = 0;
+    std::shared_ptr<Core> orphan;  // set while running Invokes outlive the list
   };
   std::shared_ptr<Core> core_;
 };

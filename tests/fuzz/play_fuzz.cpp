@@ -8,7 +8,7 @@
 // The wallets never go below zero.
 
 #include "app/runtime/game_app.h"
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 #include "game/flow/ui.h"
 #include "platform/core/fixed_step_loop.h"
 #include "platform/core/scene.h"

@@ -2,7 +2,7 @@
 // the entries the reader accepts up to the first it cannot place; the save at quit writes the
 // board it shows, in the board format byte for byte, and the player's file survives beside it.
 
-#include "game/board/board_file.h"
+#include "game/common/board_file.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/game/board_fixture.h"
 

@@ -1,8 +1,8 @@
 // The save points of what a player pays for, seen as a process killed at that moment would leave
 // them: the files and the store as they are on disk.
 
-#include "game/board/board_file.h"
-#include "game/flow/keys.h"
+#include "game/common/board_file.h"
+#include "game/common/keys.h"
 #include "game/meta/tasks_file.h"
 #include "tests/game/meta/meta_fixture.h"
 

@@ -2,7 +2,7 @@
 // pause, and a level that plays the same at x4 as at x1.
 
 #include "game/flow/game_speed.h"
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 #include "game/flow/ui.h"
 #include "platform/core/fixed_step_loop.h"
 #include "platform/storage/prefs_store.h"

@@ -3,7 +3,7 @@
 // board back.
 
 #include "game/board/tower.h"
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 #include "game/flow/ui.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
@@ -47,13 +47,13 @@ TEST(LostLevel, TheWaveAtTheLineTakesEveryTowersHeadOffAndTheRetryBringsTheBoard
   size_t roomBefore = 0;
   size_t roomAfter = 0;
   const platform::Subscription before =
-      ui.OnFail.Subscribe([&] { roomBefore = physics.ReservedColliders(); });
+      ui.OnFail().Subscribe([&] { roomBefore = physics.ReservedColliders(); });
   for (int i = 0; i < kBoardSize; ++i)
     ASSERT_TRUE(platform::PressButton(*game.Find("HUD/BuyTower")));
   engine.Step(kStep);  // the towers start and listen
   ASSERT_EQ(TowerCount(game), size_t(kBoardSize));
   const platform::Subscription after =
-      ui.OnFail.Subscribe([&] { roomAfter = physics.ReservedColliders(); });
+      ui.OnFail().Subscribe([&] { roomAfter = physics.ReservedColliders(); });
 
   for (int frame = 0; frame < 60 * 120 && !ui.isFail; ++frame)
     engine.Step(kStep);

@@ -3,7 +3,7 @@
 // level's next tower, stats per level, a camera looking straight down and the touch selection.
 
 #include "game/board/player_selection.h"
-#include "game/board/tower_stats.h"
+#include "game/common/tower_stats.h"
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"

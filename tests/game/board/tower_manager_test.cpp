@@ -1,7 +1,7 @@
 #include "tests/game/board_fixture.h"
 
-#include "game/board/board_file.h"
-#include "game/flow/keys.h"
+#include "game/common/board_file.h"
+#include "game/common/keys.h"
 
 #include <gtest/gtest.h>
 

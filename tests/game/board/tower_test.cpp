@@ -1,7 +1,8 @@
 #include "tests/game/combat_fixture.h"
 
+#include "game/common/keys.h"
+#include "game/common/level_events.h"
 #include "game/enemies/wall.h"
-#include "game/flow/keys.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 
@@ -37,7 +38,7 @@ TEST_F(Combat, StatsAndUpgradesGiveIntervalAndDamage) {
   Tower& b = combat.MakeTower(TowerAttackType::Rocket);
   world.Step();
   world.Prefs().SetInt(keys::kTowerDamagePlus, 100);
-  board.ui->OnUpgrade.Invoke();
+  LevelEvents::Of(world.Scene()).AnnounceUpgrade();
   EXPECT_EQ(a.BulletDamage, 110);
   EXPECT_EQ(b.RocketDamage, 105);
   EXPECT_GT(b.Index, a.Index);

@@ -1,7 +1,7 @@
 #include "tests/game/combat_fixture.h"
 
+#include "game/common/keys.h"
 #include "game/enemies/wall.h"
-#include "game/flow/keys.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 

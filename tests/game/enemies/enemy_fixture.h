@@ -22,7 +22,7 @@ class Enemies : public testing::Test {
       EXPECT_EQ(amount, 1);
       ++kills;
     });
-    coinsChanged = board.ui->OnCoinChanged.Subscribe([this] { ++coinChanges; });
+    coinsChanged = board.ui->OnCoinChanged().Subscribe([this] { ++coinChanges; });
     world.Step();
   }
 

@@ -1,7 +1,7 @@
 #include "tests/game/combat_fixture.h"
 
+#include "game/common/keys.h"
 #include "game/enemies/enemy_spawner.h"
-#include "game/flow/keys.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_shake.h"
 #include "platform/storage/file_io.h"

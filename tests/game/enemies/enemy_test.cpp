@@ -1,6 +1,6 @@
 #include "tests/game/enemies/enemy_fixture.h"
 
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 
 #include <gtest/gtest.h>
 

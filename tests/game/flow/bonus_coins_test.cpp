@@ -1,6 +1,6 @@
 #include "game/flow/bonus_coins.h"
 
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 #include "game/flow/ui.h"
 #include "game/flow/ui_random_force.h"
 #include "platform/ui/hud_rect.h"
@@ -47,7 +47,7 @@ class VictoryBonus : public testing::Test {
       coins.push_back(&coin);
       bonus->Coins.push_back(&coin);
     }
-    changes = ui->OnCoinChanged.Subscribe([this] { ++coinChanges; });
+    changes = ui->OnCoinChanged().Subscribe([this] { ++coinChanges; });
   }
 
   // An element whose pivot, its centre, lies at `hudPoint` of the 1080 x 1920 HUD.

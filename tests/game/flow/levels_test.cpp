@@ -1,6 +1,6 @@
 #include "game/flow/levels.h"
 
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 #include "game/flow/level.h"
 #include "platform/render/render_settings.h"
 #include "tests/game/flow/controller_fixture.h"

@@ -1,6 +1,6 @@
 #include "game/flow/load_game.h"
 
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 #include "tests/support/game_world.h"
 
 #include <gtest/gtest.h>

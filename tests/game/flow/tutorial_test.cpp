@@ -1,8 +1,8 @@
 #include "game/flow/tutorial.h"
 
+#include "game/common/keys.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_manager.h"
-#include "game/flow/keys.h"
 #include "game/flow/spawn_enemy.h"
 #include "platform/storage/file_io.h"
 #include "tests/game/board_fixture.h"

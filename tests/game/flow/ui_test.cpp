@@ -1,6 +1,7 @@
 #include "game/flow/ui.h"
 
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
+#include "game/common/wallet.h"
 #include "game/flow/levels.h"
 #include "platform/audio/audio.h"
 #include "platform/services/analytics.h"
@@ -105,9 +106,9 @@ class StartProbe : public platform::Behaviour {
  public:
   void OnStart() override {
     world().Prefs().SetInt(keys::kCrystals, 33);
-    UI::instance->OnCrystalChange.Invoke();
+    Wallet::Crystals(*this).Show();
     crystalsShown = UI::instance->CrystalText->text;
-    Listen(UI::instance->OnStartGame, [this] { ++gameStarts; });
+    Listen(UI::instance->OnStartGame(), [this] { ++gameStarts; });
   }
   GameWorld& world() { return *world_; }
   GameWorld* world_ = nullptr;
@@ -195,7 +196,7 @@ TEST_F(LevelEnd, FailTakesFortyPercentOffTheEnemyHealthClamped) {
 TEST_F(LevelEnd, RepeatedFailsRepeatTheirEffectsButReportOnce) {
   world.Prefs().SetInt(keys::kEnemyHeath, 1000);
   int onFail = 0;
-  const platform::Subscription counting = board.ui->OnFail.Subscribe([&] { ++onFail; });
+  const platform::Subscription counting = board.ui->OnFail().Subscribe([&] { ++onFail; });
   std::vector<int> health;
   for (int i = 0; i < 3; ++i) {
     board.ui->Fail();

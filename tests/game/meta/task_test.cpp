@@ -1,6 +1,6 @@
 #include "game/meta/task.h"
 
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 #include "tests/game/meta/meta_fixture.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ class TaskRow : public testing::Test {
  protected:
   TaskRow() : board(world), rows(world, *board.tasks, {TaskType::KillEnemy}) {
     world.Step();
-    crystalCalls = board.ui->OnCrystalChange.Subscribe([this] { ++crystalChanges; });
+    crystalCalls = board.ui->OnCrystalChange().Subscribe([this] { ++crystalChanges; });
   }
   Task& Row() { return *rows.rows[0]; }
   void Set(TaskType type, int progress, int target, int reward, bool claimShown) {

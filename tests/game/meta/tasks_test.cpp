@@ -1,6 +1,6 @@
 #include "game/meta/tasks.h"
 
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 #include "platform/core/log.h"
 #include "platform/storage/file_io.h"
 #include "tests/game/meta/meta_fixture.h"

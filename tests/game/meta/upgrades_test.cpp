@@ -1,6 +1,6 @@
 #include "game/meta/upgrades.h"
 
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 #include "tests/game/combat_fixture.h"
 #include "tests/game/meta/meta_fixture.h"
 
@@ -96,8 +96,8 @@ struct Purchase {
     board.emplace(world);
     shop.emplace(world);
     world.Step();
-    crystalCalls = board->ui->OnCrystalChange.Subscribe([this] { calls.push_back("crystals"); });
-    upgradeCalls = board->ui->OnUpgrade.Subscribe([this] { calls.push_back("upgrade"); });
+    crystalCalls = board->ui->OnCrystalChange().Subscribe([this] { calls.push_back("crystals"); });
+    upgradeCalls = board->ui->OnUpgrade().Subscribe([this] { calls.push_back("upgrade"); });
   }
 
   GameWorld world;

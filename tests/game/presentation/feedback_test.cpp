@@ -1,8 +1,8 @@
 // The cosmetic feedback of hits, kills, shots and coins: on enemies, towers and the wallet of a
 // started board, with the numbers made from small code templates.
 
-#include "game/flow/keys.h"
-#include "game/flow/wallet.h"
+#include "game/common/keys.h"
+#include "game/common/wallet.h"
 #include "game/presentation/hit_feedback.h"
 #include "game/presentation/muzzle_flash.h"
 #include "game/presentation/wallet_pulse.h"

@@ -1,8 +1,8 @@
 // A hazard's kill is a kill like any other: the wave's enemy dies, pays its coins and counts for
 // the task list, and the hazard no longer reaches it.
 
+#include "game/common/keys.h"
 #include "game/enemies/enemy_spawner.h"
-#include "game/flow/keys.h"
 #include "game/skills/spikes.h"
 #include "platform/physics/box_collider.h"
 #include "tests/game/enemies/enemy_fixture.h"

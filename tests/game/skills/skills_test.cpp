@@ -1,6 +1,6 @@
 #include "game/skills/skills.h"
 
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "tests/game/skills/skills_fixture.h"
@@ -92,7 +92,7 @@ TEST_F(SkillsTest, ThePriceMustBeCoveredInFull) {
     SkillPanel p(fresh.Scene(), marks);
     fresh.Step();
     int announced = 0;
-    platform::Subscription counting = p.ui->OnCrystalChange.Subscribe([&] { ++announced; });
+    platform::Subscription counting = p.ui->OnCrystalChange().Subscribe([&] { ++announced; });
     p.skills->BuyGain();
     EXPECT_EQ(fresh.Prefs().GetInt(game::keys::kCrystals, -1), c.left);
     EXPECT_EQ(fresh.Prefs().GetInt("Mine", -1), c.mine);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,22 @@ TEST(Callback, ScopedSubscriptionLeavesWithItsOwnerAndOutlivesTheList) {
   survivor.Reset();  // the list is gone: nothing to do, no crash
 }
 
+TEST(Callback, AHandlerMayDestroyTheListItRunsFrom) {
+  auto list = std::make_unique<Callback<int>>();
+  std::vector<std::string> calls;
+  Subscription first = list->Subscribe([&](int v) {
+    calls.push_back("first " + std::to_string(v));
+    list.reset();  // as a handler that destroys the list's owner
+  });
+  Subscription second = list->Subscribe([&](int v) {
+    calls.push_back("second " + std::to_string(v));
+    first.Reset();  // the list is gone, its Invoke still running
+  });
+  list->Invoke(5);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 5", "second 5"}));
+  EXPECT_FALSE(second.Active());
+}
+
 TEST(SignalList, BindingsThenListenersAndRemoval) {
   SignalList signal;
   std::vector<std::string> calls;
@@ -84,6 +101,27 @@ TEST(SignalList, BindingsThenListenersAndRemoval) {
 }
 
 class Listener : public Behaviour {};
+
+// An owner hands out the view; whoever holds it can listen and count, never raise.
+template <class List>
+concept Raisable = requires(List list) {
+  list.Invoke();
+};
+static_assert(Raisable<Callback<>>);
+static_assert(!Raisable<Listenable<>>);
+
+TEST(Callback, ViewListensToItsListOnly) {
+  kelvarra::test::TestWorld world;
+  Callback<int> values;
+  std::vector<int> heard;
+  const Listenable<int> view = values.View();
+  const Subscription direct = view.Subscribe([&](int v) { heard.push_back(v); });
+  Listener& listener = world.Create("Listener").Add<Listener>();
+  listener.Listen(view, [&](int v) { heard.push_back(-v); });
+  EXPECT_EQ(view.Count(), 2u);
+  values.Invoke(4);
+  EXPECT_EQ(heard, (std::vector<int>{4, -4}));
+}
 
 TEST(BehaviourListen, EndsWithTheBehaviourAndOutlivesTheLists) {
   kelvarra::test::TestWorld world;

@@ -1,6 +1,7 @@
-#include "game/flow/wallet.h"
+#include "game/common/wallet.h"
 
-#include "game/flow/keys.h"
+#include "game/common/keys.h"
+#include "game/common/level_events.h"
 #include "tests/game/board_fixture.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,12 @@ class WalletTest : public testing::Test {
  protected:
   WalletTest() : board(world) {
     world.Step();
-    coinCalls = board.ui->OnCoinChanged.Subscribe([this] { ++coinChanges; });
-    crystalCalls = board.ui->OnCrystalChange.Subscribe([this] { ++crystalChanges; });
+    coinCalls = board.ui->OnCoinChanged().Subscribe([this] { ++coinChanges; });
+    crystalCalls = board.ui->OnCrystalChange().Subscribe([this] { ++crystalChanges; });
   }
-  Wallet Of(Currency currency) { return Wallet(world.Prefs(), currency); }
+  Wallet Of(Currency currency) {
+    return Wallet(world.Prefs(), &LevelEvents::Of(world.Scene()), currency);
+  }
 
   GameWorld world;
   BoardFixture board;

@@ -1,4 +1,4 @@
-#include "game/board/tower_stats.h"
+#include "game/common/tower_stats.h"
 
 #include "platform/content/type_registrar.h"
 

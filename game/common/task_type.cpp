@@ -1,4 +1,4 @@
-#include "game/meta/task_type.h"
+#include "game/common/task_type.h"
 
 #include "platform/content/type_registrar.h"
 

@@ -1,18 +1,18 @@
-#include "game/flow/wallet.h"
+#include "game/common/wallet.h"
 
-#include "game/flow/keys.h"
-#include "game/flow/progress.h"
-#include "game/flow/ui.h"
+#include "game/common/keys.h"
+#include "game/common/level_events.h"
+#include "game/common/progress.h"
 #include "platform/core/math.h"
 
 namespace game {
 
 Wallet Wallet::Coins(const platform::Behaviour& caller) {
-  return Wallet(Progress(caller), Currency::Coins);
+  return Wallet(Progress(caller), &LevelEvents::Of(caller), Currency::Coins);
 }
 
 Wallet Wallet::Crystals(const platform::Behaviour& caller) {
-  return Wallet(Progress(caller), Currency::Crystals);
+  return Wallet(Progress(caller), &LevelEvents::Of(caller), Currency::Crystals);
 }
 
 const char* Wallet::Key() const {
@@ -43,14 +43,12 @@ void Wallet::Reset(int32_t value) {
   store_->SetInt(Key(), value);
 }
 
+void Wallet::Show() const {
+  Announce();
+}
+
 void Wallet::Announce() const {
-  UI* ui = UI::instance.Get();
-  if (!ui) return;
-  if (currency_ == Currency::Coins) {
-    ui->OnCoinChanged.Invoke();
-  } else {
-    ui->OnCrystalChange.Invoke();
-  }
+  if (events_) events_->AnnounceBalance(currency_);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // Wallet: one of the player's two balances, the store keys "Coins" and "Crystals". A change is
 // written first, held at the 32-bit limits instead of wrapping, and then announced through the
-// game controller's OnCoinChanged or OnCrystalChange, whose handlers re-read the key.
+// level's OnCoinChanged or OnCrystalChange, whose handlers re-read the key. The wallet is the one
+// part that raises those two events.
 
 #include <cstdint>
 
@@ -12,12 +13,16 @@ class PrefsStore;
 
 namespace game {
 
+class LevelEvents;
+
 enum class Currency { Coins, Crystals };
 
 class Wallet {
  public:
-  Wallet(platform::PrefsStore& store, Currency currency) : store_(&store), currency_(currency) {}
-  // The wallets of the caller's engine.
+  // `events` may be null: a wallet of no level announces nothing.
+  Wallet(platform::PrefsStore& store, LevelEvents* events, Currency currency)
+      : store_(&store), events_(events), currency_(currency) {}
+  // The wallets of the caller's engine, announcing to the caller's level.
   static Wallet Coins(const platform::Behaviour& caller);
   static Wallet Crystals(const platform::Behaviour& caller);
 
@@ -31,14 +36,17 @@ class Wallet {
   // announces nothing and returns false.
   bool TrySpend(int32_t price);
   // Sets the balance outright without announcing it: start-up and reset values, whose labels
-  // are set by the code that resets them.
+  // are set by the code that resets them, or shown with Show().
   void Reset(int32_t value);
+  // Announces the balance as it stands, without a change: for labels to show it again.
+  void Show() const;
 
  private:
   const char* Key() const;
   void Announce() const;
 
   platform::PrefsStore* store_;
+  LevelEvents* events_;
   Currency currency_;
 };
 

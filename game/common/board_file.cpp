@@ -1,4 +1,4 @@
-#include "game/board/board_file.h"
+#include "game/common/board_file.h"
 
 #include "platform/content/type_registrar.h"
 #include "platform/core/engine.h"
