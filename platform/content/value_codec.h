@@ -19,15 +19,6 @@ namespace platform {
 class ContentLookup;
 class TypeRegistry;
 
-// A binding of a SignalList as read from content.
-struct SignalBindingPlan {
-  std::string target;                   // object path within the file
-  const TypeInfo* component = nullptr;  // nullptr: the object's built-in Show or Hide
-  const OperationInfo* operation = nullptr;
-  std::string operationName;
-  OperationArgument argument;
-};
-
 // The value kind for "expected ...", e.g. "list of int".
 std::string KindName(const ValueKind& kind, const TypeRegistry& types);
 
