@@ -4,6 +4,10 @@
 // messages, and floats written as their shortest decimal and read back exactly. Game code reads
 // and writes its files as records (json_record.h), which keep this library out of its includes.
 
+#ifdef KELVARRA_GAME_SOURCES
+#error "game code reads and writes its files as records (json_record.h), not JSON values"
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
