@@ -13,18 +13,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <variant>
 
 namespace kelvarra::test {
@@ -125,23 +122,15 @@ TEST(DataDirStartUp, AKilledGameFreesItsDataDirectory) {
   const auto data = dir / "data";
   std::filesystem::create_directory(data);
   const std::string dataDir = data.string();
-  const pid_t first = ::fork();
-  ASSERT_GE(first, 0);
-  if (first == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    ::execl(KELVARRA_BINARY, KELVARRA_BINARY, "--headless", "--frames", "100000000", "--data-dir",
-            dataDir.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
+  const pid_t first = StartKelvarra({"--headless", "--frames", "100000000", "--data-dir", dataDir},
+                                    dir / "first.log");
+  ASSERT_GT(first, 0);
   // Until the first game has the lock, which it says by writing its process id there.
   const std::string holding = std::to_string(first) + "\n";
-  while (platform::ReadFile(data / platform::DataDirLock::kFileName) != holding) {
-    int status = 0;
-    if (::waitpid(first, &status, WNOHANG) == first) FAIL() << "the first game ended: " << status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  ASSERT_TRUE(WaitUntil(
+      first,
+      [&] { return platform::ReadFile(data / platform::DataDirLock::kFileName) == holding; }))
+      << "the first game ended: " << platform::ReadFile(dir / "first.log").value_or("");
   const RunResult refused = RunKelvarra("--headless --frames 2 --data-dir " + dataDir);
   EXPECT_EQ(refused.exitCode, 2) << refused.output;
   EXPECT_EQ(Count(refused.output, "(process " + std::to_string(first) + ")"), 1u) << refused.output;

@@ -6,12 +6,21 @@
 #include "platform/storage/json.h"
 #include "tests/support/temp_dir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace kelvarra::test {
 
@@ -35,6 +44,49 @@ inline RunResult RunKelvarra(const std::string& arguments, const std::string& en
   const int status = pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+// The executable started in the background with `arguments`, its standard output and error going
+// to `log`, and `environment` ("NAME=value") set over the test's own; -1 when it could not start.
+// The caller waits for it (waitpid).
+inline pid_t StartKelvarra(std::vector<std::string> arguments, const std::filesystem::path& log,
+                           const std::vector<std::string>& environment = {}) {
+  arguments.insert(arguments.begin(), KELVARRA_BINARY);
+  std::vector<char*> argv;
+  for (std::string& word : arguments)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> variables = environment;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string text = *variable;
+    const std::string name = text.substr(0, text.find('=') + 1);
+    const bool replaced =
+        std::any_of(variables.begin(), variables.end(),
+                    [&](const std::string& given) { return given.starts_with(name); });
+    if (!replaced) variables.push_back(text);
+  }
+  std::vector<char*> envp;
+  for (std::string& variable : variables)
+    envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
+}
+
+// Waits until `ready` holds or the process `pid` has ended; false when it ended first (it is then
+// reaped).
+inline bool WaitUntil(pid_t pid, const std::function<bool()>& ready) {
+  while (!ready()) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+    std::this_thread::yield();
+  }
+  return true;
 }
 
 // Scripted headless runs on one data directory (dir / "data"), kept for the whole test.

@@ -6,59 +6,14 @@
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace kelvarra::test {
 namespace {
-
-// The executable started with `arguments` and `TMPDIR=tmp`; its output goes to `log`.
-pid_t Start(const std::vector<std::string>& arguments, const std::filesystem::path& tmp,
-            const std::filesystem::path& log) {
-  std::vector<std::string> words = {KELVARRA_BINARY};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = {"TMPDIR=" + tmp.string()};
-  for (char** variable = environ; *variable; ++variable) {
-    if (std::string(*variable).rfind("TMPDIR=", 0) != 0) environment.emplace_back(*variable);
-  }
-  std::vector<char*> envp;
-  for (std::string& variable : environment)
-    envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return error == 0 ? pid : -1;
-}
-
-// Waits until `ready` holds or the process has ended; false when it ended first.
-bool WaitUntil(pid_t pid, const std::function<bool()>& ready) {
-  while (!ready()) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
 
 bool HasReplayDirectory(const std::filesystem::path& tmp) {
   for (const auto& entry : std::filesystem::directory_iterator(tmp)) {
@@ -74,10 +29,10 @@ TEST(StopSignal, AHeadlessRunQuitsSavesAndExitsWithZero) {
     ASSERT_TRUE(platform::WriteFileAtomic(dir / "buy.txt", "press HUD/BuyTower\n"));
     const std::filesystem::path data = dir / "data";
     // The data directory is made after the handlers are in place.
-    const pid_t pid = Start(
+    const pid_t pid = StartKelvarra(
         {"--headless", "--scene", "Kelvarra", "--script", (dir / "buy.txt").string(), "--frames",
          "100000000", "--data-dir", data.string(), "--dump", (dir / "end.json").string()},
-        dir.Path(), dir / "log.txt");
+        dir / "log.txt");
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitUntil(pid, [&] { return std::filesystem::exists(data / "prefs.sqlite3"); }));
     kill(pid, signal);
@@ -108,7 +63,8 @@ TEST(StopSignal, AStoppedReplayRemovesItsTemporaryDataDirectory) {
 
   const std::filesystem::path tmp = dir / "tmp";
   std::filesystem::create_directory(tmp);
-  const pid_t pid = Start({"--replay", (dir / "long.jsonl").string()}, tmp, dir / "log.txt");
+  const pid_t pid = StartKelvarra({"--replay", (dir / "long.jsonl").string()}, dir / "log.txt",
+                                  {"TMPDIR=" + tmp.string()});
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(WaitUntil(pid, [&] { return HasReplayDirectory(tmp); }));
   kill(pid, SIGTERM);
